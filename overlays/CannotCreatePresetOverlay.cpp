@@ -1,5 +1,7 @@
 #include "overlays/CannotCreatePresetOverlay.h"
 
+#include "controls/SharedTypefaces.h"
+
 namespace brevalon
 {
 
@@ -8,6 +10,19 @@ namespace
 constexpr int panelW = 320, panelH = 110;
 constexpr int okRight = 94, okBottom = 36, okWidth = 80, okHeight = 22;
 constexpr int paragraphBaseline = 30;
+// A longer paragraph (a failure naming a file and the system's reason) makes the panel taller,
+// up to this height; the room below the text holds the button.
+constexpr int maximumPanelHeight = 230;
+constexpr int contentSides = 28, roomBelowParagraph = 70;
+
+int panelHeightFor (const juce::String& paragraph)
+{
+    juce::GlyphArrangement lines;
+    lines.addJustifiedText (SharedTypefaces::getRegularFont (AbstractOverlay::paragraphFontHeight), paragraph, 0.0f, 0.0f,
+                            (float)(panelW - contentSides), juce::Justification::left);
+    const int textHeight = juce::roundToInt (lines.getBoundingBox (0, -1, true).getHeight());
+    return juce::jlimit (panelH, maximumPanelHeight, textHeight + roomBelowParagraph);
+}
 } // namespace
 
 CannotCreatePresetOverlay::CannotCreatePresetOverlay (const juce::String& titleText, const juce::String& paragraphText)
@@ -15,7 +30,7 @@ CannotCreatePresetOverlay::CannotCreatePresetOverlay (const juce::String& titleT
       text (paragraphText)
 {
     panelWidth = panelW;
-    panelHeight = panelH;
+    panelHeight = panelHeightFor (paragraphText);
     okButton.setTooltip ({});
     okButton.addListener (this);
     addAndMakeVisible (okButton);
