@@ -10,18 +10,21 @@ namespace
 constexpr int panelW = 320, panelH = 110;
 constexpr int okRight = 94, okBottom = 36, okWidth = 80, okHeight = 22;
 constexpr int paragraphBaseline = 30;
-// A longer paragraph (a failure naming a file and the system's reason) makes the panel taller,
-// up to this height; the room below the text holds the button.
-constexpr int maximumPanelHeight = 230;
-constexpr int contentSides = 28, roomBelowParagraph = 70;
+// Up to three lines of text share the panel's height with the button beside the last line. A
+// longer paragraph (a failure naming a file and the system's reason) makes the panel taller by
+// its extra lines and a row for the button below them, up to the editor's height.
+constexpr int linesBesideButton = 3, buttonRow = 26, maximumPanelHeight = 230, contentSides = 28;
 
 int panelHeightFor (const juce::String& paragraph)
 {
+    const auto font = SharedTypefaces::getRegularFont (AbstractOverlay::paragraphFontHeight);
     juce::GlyphArrangement lines;
-    lines.addJustifiedText (SharedTypefaces::getRegularFont (AbstractOverlay::paragraphFontHeight), paragraph, 0.0f, 0.0f,
-                            (float)(panelW - contentSides), juce::Justification::left);
-    const int textHeight = juce::roundToInt (lines.getBoundingBox (0, -1, true).getHeight());
-    return juce::jlimit (panelH, maximumPanelHeight, textHeight + roomBelowParagraph);
+    lines.addJustifiedText (font, paragraph, 0.0f, 0.0f, (float)(panelW - contentSides), juce::Justification::left);
+    const auto lineHeight = font.getHeight();
+    const int count = juce::roundToInt (lines.getBoundingBox (0, -1, true).getHeight() / lineHeight);
+    if (count <= linesBesideButton)
+        return panelH;
+    return juce::jmin (maximumPanelHeight, panelH + juce::roundToInt ((float)(count - linesBesideButton) * lineHeight) + buttonRow);
 }
 } // namespace
 

@@ -413,6 +413,8 @@ TEST (EditorActions, AStalePresetFromAProjectIsNotDeletedOverAnother)
         ASSERT_NE (overlay, nullptr);
         EXPECT_EQ (overlay->getTitle(), "USER-PRESET REPLACED ELSEWHERE");
         EXPECT_TRUE (overlay->getParagraph().contains ("\"Other\" in the slot of \"Mine\"")) << overlay->getParagraph();
+        if (code == overwrite)
+            test::saveAtBothScales (editor, "editor-preset-replaced-elsewhere");
         editor.closeOverlay();
     }
     EXPECT_EQ (userPresetFile (bench), file);
