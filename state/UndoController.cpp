@@ -153,14 +153,30 @@ bool UndoController::step (bool backwards)
     return true;
 }
 
+juce::String UndoController::describeStep (int first, int end) const
+{
+    juce::StringArray parts;
+    for (int k = first; k < end; ++k)
+        parts.add (describe (history.entryAt (k)));
+    return parts.joinIntoString ("; ");
+}
+
 juce::String UndoController::getUndoDescription() const
 {
-    return history.canUndo() ? describe (history.entryAt (history.getCursorPosition() - 1)) : juce::String();
+    const int end = history.getCursorPosition();
+    int first = end - 1;
+    while (first > 0 && history.entryAt (first).joined)
+        --first;
+    return first >= 0 ? describeStep (first, end) : juce::String();
 }
 
 juce::String UndoController::getRedoDescription() const
 {
-    return history.canRedo() ? describe (history.entryAt (history.getCursorPosition())) : juce::String();
+    const int first = history.getCursorPosition();
+    int end = first + 1;
+    while (end < history.getNumEntries() && history.entryAt (end).joined)
+        ++end;
+    return history.canRedo() ? describeStep (first, end) : juce::String();
 }
 
 UndoEntry UndoController::capture (int32_t kind, int32_t parameterIndex) const

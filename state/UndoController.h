@@ -48,6 +48,7 @@ public:
     // replaces for the opposite direction: one entry, or the entries joined into one step.
     // False when there is none.
     bool step (bool backwards);
+    // The step undo / redo would take: its entries' descriptions, oldest first, joined by "; ".
     juce::String getUndoDescription() const;
     juce::String getRedoDescription() const;
     juce::String describe (const UndoEntry& entry) const;
@@ -65,6 +66,7 @@ private:
     UndoEntry capture (int32_t kind, int32_t parameterIndex) const;
     void apply (const UndoEntry& entry);
     bool stepOne (bool backwards);
+    juce::String describeStep (int first, int end) const;
     void recordEntry (UndoEntry entry);
     void renameCurrentProgram (const juce::String& name);
 

@@ -67,6 +67,21 @@ TEST_F (UndoGrouping, ADragIsUndoneAndRedoneAsOneStep)
     }
 }
 
+// The undo and redo buttons name everything the step changes.
+TEST_F (UndoGrouping, TheDescriptionNamesBothParameters)
+{
+    engine->setValueWithUndo (frequency, param (frequency).plainToNormalised (24000.0));
+    engine->setValueWithUndo (slope, 0.5f);
+    now += 5000;
+    drag (param (frequency).plainToNormalised (22000.0), 0.25f);
+    EXPECT_EQ (engine->getUndoDescription(),
+               "Change \"Frequency\" parameter value back to 24000.0 Hz; Change \"Slope\" parameter value back to 50.0 %");
+    engine->undo();
+    EXPECT_EQ (engine->getRedoDescription(),
+               "Change \"Frequency\" parameter value back to 22000.0 Hz; Change \"Slope\" parameter value back to 25.0 %");
+    EXPECT_EQ (engine->getUndoDescription(), "Change \"Slope\" parameter value back to 75.0 %");
+}
+
 TEST_F (UndoGrouping, GesturesThatDoNotOverlapStaySeparateSteps)
 {
     const float f0 = value (frequency), s0 = value (slope);
