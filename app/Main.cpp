@@ -19,7 +19,7 @@ Status run (Command command, Console& console)
 {
     if (command.mode == Command::Mode::listPresets)
     {
-        std::fputs (presetList().toRawUTF8(), stdout);
+        std::fputs (presetList (console).toRawUTF8(), stdout);
         return Status::success();
     }
     if (auto status = applyPresetOrState (command); ! status.ok())

@@ -1,6 +1,7 @@
 #include "app/PresetSettings.h"
 
 #include "processor/QuillfenTemplateAudioProcessor.h"
+#include "state/PresetNames.h"
 #include "state/StateCode.h"
 
 #include <cerrno>
@@ -41,7 +42,7 @@ Status selectPreset (Processor& processor, const juce::String& name)
     auto& engine = processor.getStateEngine();
     for (int program = 0; program < processor.getNumPrograms(); ++program)
     {
-        if (engine.isAvailable (program) && engine.getProgramNameForDisplay (program).equalsIgnoreCase (name))
+        if (engine.isAvailable (program) && PresetNames::same (engine.getProgramNameForDisplay (program), name))
         {
             processor.setCurrentProgram (program);
             return Status::success();
@@ -115,10 +116,13 @@ Status applyPresetOrState (Command& command)
     return Status::success();
 }
 
-juce::String presetList()
+juce::String presetList (const Console& console)
 {
     Processor processor{ SharedFolder(), Processor::Settings::inMemory };
     auto& engine = processor.getStateEngine();
+    if (! engine.canSaveUserPresets())
+        console.warning ("the user-preset file " + engine.getUserPresetStore().getFile().getFullPathName() +
+                         " cannot be read: only the factory presets are listed");
 
     struct Row
     {

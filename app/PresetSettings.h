@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/Console.h"
 
 namespace brevalon::app
 {
@@ -10,7 +11,8 @@ namespace brevalon::app
 // and the user's global presets are matched by name without regard to case.
 Status applyPresetOrState (Command& command);
 
-// The presets --preset accepts, one per line: "factory" or "user", then the name.
-juce::String presetList();
+// The presets --preset accepts, one per line: "factory" or "user", then the name. A user-preset
+// file that exists but cannot be read is reported as a warning.
+juce::String presetList (const Console& console);
 
 } // namespace brevalon::app

@@ -461,6 +461,42 @@ bool QuillfenEditor::explainIfPresetsCannotBeSaved()
     return true;
 }
 
+void QuillfenEditor::explainPresetOutcome (const StateEngine::PresetOutcome& outcome, const juce::String& presetName, bool deleting)
+{
+    using Outcome = StateEngine::PresetOutcome;
+    const auto fileName = stateEngine->getUserPresetFileName();
+    const juce::String notDone = deleting ? "deleted" : "saved";
+    switch (outcome.kind)
+    {
+        case Outcome::done:
+            return;
+        case Outcome::noFreeSlot:
+            openOverlay (std::make_unique<CannotCreatePresetOverlay> ("ALL USER-PRESET-SLOTS IN USE"));
+            return;
+        case Outcome::unreadable:
+            openOverlay (std::make_unique<CannotCreatePresetOverlay> ("USER-PRESET FILE UNREADABLE",
+                                                                      CannotCreatePresetOverlay::unreadableFileParagraph));
+            return;
+        case Outcome::notWritten:
+            openOverlay (std::make_unique<CannotCreatePresetOverlay> (
+                deleting ? "USER-PRESET NOT DELETED" : "USER-PRESET NOT SAVED",
+                "The preset " + presetName.quoted() + " was not " + notDone + ", and " + fileName + " is as it was: " +
+                    outcome.reason + "."));
+            return;
+        case Outcome::replacedElsewhere:
+            openOverlay (std::make_unique<CannotCreatePresetOverlay> (
+                "USER-PRESET REPLACED ELSEWHERE",
+                fileName + " now holds " + outcome.nameInFile.quoted() + " in the slot of " + presetName.quoted() +
+                    ", saved by another instance or program. It was left as it is and nothing was " + notDone +
+                    (deleting ? juce::String (".") : ". Save your preset with \"Save As New\" to keep it.")));
+            return;
+        case Outcome::nameRefused:
+            openOverlay (std::make_unique<CannotCreatePresetOverlay> (
+                "PRESET NAME NOT AVAILABLE", "The name " + presetName.quoted() + " is empty or another preset already has it."));
+            return;
+    }
+}
+
 void QuillfenEditor::openSaveAsNewOverlay()
 {
     if (explainIfPresetsCannotBeSaved())
@@ -524,29 +560,33 @@ void QuillfenEditor::actionListenerCallback (const juce::String& message)
         const int slot = stateEngine->firstFreeSlot();
         if (slot < 0)
             return;
-        stateEngine->saveAsNewUserPreset (slot, add->getPresetName());
-        processor.updateHostDisplay();
+        StateEngine::PresetOutcome outcome;
+        if (stateEngine->saveAsNewUserPreset (slot, add->getPresetName(), &outcome) >= 0)
+            processor.updateHostDisplay();
+        else
+            explainPresetOutcome (outcome, add->getPresetName(), false);
     }
     else if (message == "overwriteUserPresetOverlay_add")
     {
-        // The file may have become unreadable since the dialog opened: then nothing changes.
-        auto* overwrite = dynamic_cast<OverwriteUserPresetOverlay*> (overlay);
-        if (overwrite != nullptr && stateEngine->canSaveUserPresets())
+        // Nothing changes when the file cannot be read or written: the overlay says why.
+        if (auto* overwrite = dynamic_cast<OverwriteUserPresetOverlay*> (overlay))
         {
-            const bool renamed = overwrite->getPresetName() != stateEngine->getCurrentProgramName();
-            if (renamed)
-                stateEngine->renameProgram (stateEngine->getCurrentProgram(), overwrite->getPresetName());
-            stateEngine->overwriteCurrentUserPreset();
-            if (renamed)
+            const auto oldName = stateEngine->getCurrentProgramName();
+            const auto outcome = stateEngine->overwriteCurrentUserPreset (overwrite->getPresetName());
+            if (outcome.ok() && overwrite->getPresetName() != oldName)
                 processor.updateHostDisplay();
+            explainPresetOutcome (outcome, oldName, false);
         }
     }
     else if (message == "deleteUserPresetOverlay_delete")
     {
         if (dynamic_cast<DeleteUserPresetOverlay*> (overlay) != nullptr)
         {
-            stateEngine->deleteCurrentUserPreset();
-            processor.updateHostDisplay();
+            const auto name = stateEngine->getCurrentProgramName();
+            const auto outcome = stateEngine->deleteCurrentUserPreset();
+            if (outcome.ok())
+                processor.updateHostDisplay();
+            explainPresetOutcome (outcome, name, true);
         }
     }
 }

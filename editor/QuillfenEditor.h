@@ -120,6 +120,9 @@ private:
     void openSettingsOverlay();
     // Opens the dialog that says the user-preset file cannot be read, when it cannot; true then.
     bool explainIfPresetsCannotBeSaved();
+    // Opens the overlay that says why saving (or deleting) the preset of that name did not
+    // happen; nothing for an outcome that succeeded.
+    void explainPresetOutcome (const StateEngine::PresetOutcome& outcome, const juce::String& presetName, bool deleting);
     void openSaveAsNewOverlay();
     void openOverwriteOverlay();
     void openDeleteOverlay();

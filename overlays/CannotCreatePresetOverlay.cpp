@@ -1,5 +1,7 @@
 #include "overlays/CannotCreatePresetOverlay.h"
 
+#include "controls/SharedTypefaces.h"
+
 namespace brevalon
 {
 
@@ -8,6 +10,22 @@ namespace
 constexpr int panelW = 320, panelH = 110;
 constexpr int okRight = 94, okBottom = 36, okWidth = 80, okHeight = 22;
 constexpr int paragraphBaseline = 30;
+// Up to three lines of text share the panel's height with the button beside the last line. A
+// longer paragraph (a failure naming a file and the system's reason) makes the panel taller by
+// its extra lines and a row for the button below them, up to the editor's height.
+constexpr int linesBesideButton = 3, buttonRow = 26, maximumPanelHeight = 230, contentSides = 28;
+
+int panelHeightFor (const juce::String& paragraph)
+{
+    const auto font = SharedTypefaces::getRegularFont (AbstractOverlay::paragraphFontHeight);
+    juce::GlyphArrangement lines;
+    lines.addJustifiedText (font, paragraph, 0.0f, 0.0f, (float)(panelW - contentSides), juce::Justification::left);
+    const auto lineHeight = font.getHeight();
+    const int count = juce::roundToInt (lines.getBoundingBox (0, -1, true).getHeight() / lineHeight);
+    if (count <= linesBesideButton)
+        return panelH;
+    return juce::jmin (maximumPanelHeight, panelH + juce::roundToInt ((float)(count - linesBesideButton) * lineHeight) + buttonRow);
+}
 } // namespace
 
 CannotCreatePresetOverlay::CannotCreatePresetOverlay (const juce::String& titleText, const juce::String& paragraphText)
@@ -15,7 +33,7 @@ CannotCreatePresetOverlay::CannotCreatePresetOverlay (const juce::String& titleT
       text (paragraphText)
 {
     panelWidth = panelW;
-    panelHeight = panelH;
+    panelHeight = panelHeightFor (paragraphText);
     okButton.setTooltip ({});
     okButton.addListener (this);
     addAndMakeVisible (okButton);

@@ -5,7 +5,8 @@
 namespace brevalon
 {
 
-// Tells the user that every user-preset slot is in use; "Ok" closes it. Message thread only.
+// Tells the user why a user preset could not be created, saved or deleted (by default: every
+// user-preset slot is in use); "Ok" closes it. Message thread only.
 class CannotCreatePresetOverlay : public WindowOverlay
 {
 public:

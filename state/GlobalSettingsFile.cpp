@@ -151,6 +151,20 @@ void GlobalSettingsFile::apply (const juce::MemoryBlock& content)
             break;
         }
     }
+    rememberValues();
+}
+
+void GlobalSettingsFile::rememberValues()
+{
+    synchronised.clear();
+    for (int index = 0; index < settings.getCount(); ++index)
+        synchronised.push_back (settings.getParameterAt (index)->getNormalised());
+}
+
+bool GlobalSettingsFile::changedHere (int index) const
+{
+    return index >= static_cast<int> (synchronised.size()) ||
+           ! (synchronised[(size_t)index] == settings.getParameterAt (index)->getNormalised());
 }
 
 bool GlobalSettingsFile::write (juce::MemoryBlock& written)
@@ -161,22 +175,45 @@ bool GlobalSettingsFile::write (juce::MemoryBlock& written)
     // The file is shared with the maker's other products and versions: the known settings are
     // updated in place and every other element is kept. A file that does not parse is replaced.
     std::unique_ptr<juce::XmlElement> document;
-    if (brevalon::XmlFile::read (file, document) != brevalon::XmlFile::Content::parsed ||
-        ! document->getTagName().equalsIgnoreCase (rootTag))
+    const bool readable = brevalon::XmlFile::read (file, document) == brevalon::XmlFile::Content::parsed &&
+                          document->getTagName().equalsIgnoreCase (rootTag);
+    if (! readable)
         document = std::make_unique<juce::XmlElement> (rootTag);
 
+    // Other instances and the user write the file too: a setting this instance did not change
+    // since it last read or wrote the file takes what the file says, so it is never set back.
+    // The file is written only for a change made here; a setting it lacks is then added.
+    bool changed = ! readable;
     for (int index = 0; index < settings.getCount(); ++index)
     {
-        const auto* setting = settings.getParameterAt (index);
+        auto* setting = settings.getParameterAt (index);
         auto* element = XmlLookup::findChild (*document, setting->getId());
+        float onDisk = 0.0f;
+        const bool readableOnDisk = element != nullptr && setting->parseNormalised (element->getAllSubText().trim(), onDisk);
+        if (readableOnDisk && ! changedHere (index))
+            setting->setNormalised (onDisk);
+        if (readableOnDisk && onDisk == setting->getNormalised())
+            continue;
+        changed = changed || changedHere (index);
         if (element == nullptr)
             element = document->createNewChildElement (setting->getId());
         element->deleteAllChildElements();
         element->addTextElement (setting->getText());
     }
 
+    if (! changed)
+    {
+        // Nothing to write: the file stays as it is, untouched.
+        rememberValues();
+        written.reset();
+        file.loadFileAsData (written);
+        return true;
+    }
     written = brevalon::XmlFile::serialise (*document);
-    return brevalon::XmlFile::write (file, written);
+    if (! brevalon::XmlFile::write (file, written))
+        return false;
+    rememberValues();
+    return true;
 }
 
 } // namespace brevalon

@@ -3,6 +3,7 @@
 #include "state/SharedFolder.h"
 
 #include <functional>
+#include <vector>
 
 namespace brevalon
 {
@@ -31,10 +32,13 @@ public:
     // names with a text the setting understands. A file that does not parse, is larger than the
     // XML guard allows, or whose root is not "Quillfen", changes nothing. Names and texts match without regard to case.
     void load();
-    // Writes the present values into the file, creating the shared folder when it is missing.
-    // The file is shared with other products and versions: the settings' elements are updated in
-    // place and every other element is kept; a file that does not parse (or that the XML guard
-    // rejects) is replaced. Writes through a symbolic link to its target. True when written.
+    // Writes the settings this object changed since it last read or wrote the file, creating
+    // the shared folder when it is missing; a setting it did not change takes the file's value
+    // instead (another instance or the user may have changed it), and an unchanged file is not
+    // written at all. The file is shared with other products and versions: the settings'
+    // elements are updated in place and every other element is kept; a file that does not parse
+    // (or that the XML guard rejects) is replaced. Writes through a symbolic link to its target.
+    // True when the file holds the settings afterwards.
     bool save();
     // save, and take the written file as seen, so this object's own write is not loaded back.
     bool saveAndRemember();
@@ -66,6 +70,10 @@ private:
     void loadAndRemember();
     void apply (const juce::MemoryBlock& content);
     bool write (juce::MemoryBlock& written);
+    // The present values as the ones the file was last synchronised with.
+    void rememberValues();
+    // Whether this object changed the setting since it last read or wrote the file.
+    bool changedHere (int index) const;
 
     ParamList& settings;
     SharedFolder folder;
@@ -75,6 +83,8 @@ private:
     Stamp lastSeen;
     juce::int64 lastPoll = 0;
     bool polled = false;
+    // The normalised values at the last read or write of the file (empty before the first).
+    std::vector<float> synchronised;
 };
 
 } // namespace brevalon

@@ -2,6 +2,7 @@
 
 #include "params/Parameter.h"
 #include "state/ParamManager.h"
+#include "state/PresetNames.h"
 #include "state/StateDocument.h"
 #include "state/StateXml.h"
 
@@ -105,6 +106,10 @@ void StateEngine::readState (const juce::XmlElement& root)
 {
     const juce::ScopedLock sl (lock);
     StateDocument::read (*model, root);
+    {
+        const juce::ScopedLock fl (UserPresetStore::getFileLock());
+        userPresets.rememberNames (*model);
+    }
     model->sync();
     model->programs.select (model->programs.getCurrentIndex());
     undoController.append (root);
@@ -289,16 +294,15 @@ void StateEngine::renameProgram (int index, const juce::String& newName)
     if (! model->programs.isValidIndex (index))
         return;
     // Program 0 keeps its name until a program was selected.
+    // Nothing to record, and the redo entries stay, when the name would not change.
     const bool guarded = index == 0 && ! model->programs.wasSelected();
+    if (guarded || model->programs[index].getName() == newName)
+        return;
     const bool isCurrent = index == model->programs.getCurrentIndex();
     if (isCurrent)
         undoController.record (UndoEntry::presetName);
-
-    const bool changed = ! guarded && model->programs.rename (index, newName);
-    if (changed)
-        programModified = true;
-    else if (isCurrent)
-        undoController.removeNewest();
+    model->programs.rename (index, newName);
+    programModified = true;
     if (isCurrent)
         historyChanged = true;
 }
@@ -320,9 +324,8 @@ juce::String StateEngine::getProgramNameForDisplay (int index) const
 bool StateEngine::programNameExists (const juce::String& name) const
 {
     const juce::ScopedLock sl (lock);
-    const auto wanted = name.toLowerCase();
     for (int p = 0; p < model->programs.getCount(); ++p)
-        if (model->programs[p].getName().toLowerCase() == wanted)
+        if (PresetNames::same (model->programs[p].getName(), name))
             return true;
     return false;
 }
@@ -362,70 +365,110 @@ bool StateEngine::canSaveUserPresets() const
     return userPresets.isWritable();
 }
 
-int StateEngine::saveAsNewUserPreset (int slot, const juce::String& name)
+bool StateEngine::isNameAllowedFor (int program, const juce::String& name) const
 {
     const juce::ScopedLock sl (lock);
-    const juce::ScopedLock fl (UserPresetStore::getFileLock());
+    if (name.trim().isEmpty())
+        return false;
+    for (int p = 0; p < model->programs.getCount(); ++p)
+        if (p != program && PresetNames::same (model->programs[p].getName(), name))
+            return false;
+    return true;
+}
+
+int StateEngine::saveAsNewUserPreset (int slot, const juce::String& name, PresetOutcome* outcome)
+{
+    PresetOutcome unused;
+    auto& result = outcome != nullptr ? *outcome : unused;
+    const juce::ScopedLock sl (lock);
+    const UserPresetStore::WriteAccess access (userPresets, true);
     if (! userPresets.isWritable())
+    {
+        result = { PresetOutcome::unreadable, {}, {} };
         return -1;
+    }
 
     // Another instance may have saved into this slot since the editor asked for it: then the
     // preset goes into the next free one instead of replacing that instance's preset.
     const int free = userPresets.firstFreeSlot (*model);
     if (free < 0)
+    {
+        result = { PresetOutcome::noFreeSlot, {}, {} };
         return -1;
+    }
     if (slot != free && (! isUserSlot (slot) || userPresets.holdsPreset (*model, slot)))
         slot = free;
+    if (! isNameAllowedFor (-1, name))
+    {
+        result = { PresetOutcome::nameRefused, {}, {} };
+        return -1;
+    }
 
+    PresetRecord preset (model->getCount());
+    preset.storeCurrentValues (*model);
+    preset.setName (name);
+    result = userPresets.write (*model, slot, preset);
+    if (! result.ok())
+        return -1;
+
+    // The program change is one undo step: undo returns to the program the values came from.
+    if (slot != model->programs.getCurrentIndex())
+        undoController.record (UndoEntry::programChange);
     auto& program = model->programs[slot];
     program.storeCurrentValues (*model);
-    program.setName (name);
+    model->programs.rename (slot, name);
     model->switchToProgram (slot);
-    writeCurrentProgramToFile();
     program.active = true;
     model->programs.markPresetsChanged();
     recomputeFlags();
+    historyChanged = true;
     return slot;
 }
 
-void StateEngine::writeCurrentProgramToFile()
+StateEngine::PresetOutcome StateEngine::overwriteCurrentUserPreset (const juce::String& newName)
 {
     const juce::ScopedLock sl (lock);
+    const UserPresetStore::WriteAccess access (userPresets, true);
     const int current = model->programs.getCurrentIndex();
+    if (! isUserSlot (current))
+        return {};
+    const auto name = newName.isEmpty() ? model->programs[current].getName() : newName;
+    if (! isNameAllowedFor (current, name))
+        return { PresetOutcome::nameRefused, {}, {} };
+
+    model->sync();
+    auto preset = model->programs[current];
+    preset.setName (name);
+    const auto outcome = userPresets.write (*model, current, preset);
+    if (! outcome.ok())
+        return outcome;
+
+    renameProgram (current, name);
     auto& program = model->programs[current];
     if (! program.active)
     {
         program.active = true;
         model->programs.markPresetsChanged();
     }
-    if (! userPresets.createFolder())
-        return;
-    model->sync();
-    userPresets.write (*model, current);
-}
-
-void StateEngine::overwriteCurrentUserPreset()
-{
-    const juce::ScopedLock sl (lock);
-    const juce::ScopedLock fl (UserPresetStore::getFileLock());
-    if (! userPresets.isWritable())
-        return;
-    writeCurrentProgramToFile();
     programModified = false;
+    return outcome;
 }
 
-void StateEngine::deleteCurrentUserPreset()
+StateEngine::PresetOutcome StateEngine::deleteCurrentUserPreset()
 {
     const juce::ScopedLock sl (lock);
     const int current = model->programs.getCurrentIndex();
     if (! isUserSlot (current))
-        return;
+        return {};
 
-    userPresets.markDeleted (*model, current);
+    const auto outcome = userPresets.markDeleted (*model, current);
+    if (! outcome.ok())
+        return outcome;
     resetCurrentProgram();
     model->switchToProgram (undoController.forgetProgram (current));
     recomputeFlags();
     historyChanged = true;
+    return outcome;
 }
 
 //==============================================================================

@@ -107,17 +107,27 @@ public:
     int firstFreeSlot() const;
     // False when the user-preset file exists but cannot be read, so no preset can be saved.
     bool canSaveUserPresets() const;
-    // Saves the current values as a new user preset in `slot` and selects it. When another
-    // instance has taken the slot in the meantime, the next free one is used. Returns the slot
-    // used, or -1 when none was free or the file cannot be read (nothing changes then).
-    // Records no undo entry.
-    int saveAsNewUserPreset (int slot, const juce::String& name);
-    // Writes the current user preset to the file with the current values and name; does
-    // nothing when the file cannot be read.
-    void overwriteCurrentUserPreset();
+    // Whether a program may be named so: not empty, and no other program has the name (names
+    // compare without regard to case, see PresetNames).
+    bool isNameAllowedFor (int program, const juce::String& name) const;
+
+    using PresetOutcome = UserPresetStore::Outcome;
+    // Saves the current values as a new user preset in `slot` and selects it, recording the
+    // program change. When another instance has taken the slot in the meantime, the next free
+    // one is used. Returns the slot used, or -1 when nothing was saved: no slot free, the file
+    // unreadable or not writable, or the name refused; `outcome` (when given) says which.
+    // Nothing changes in this instance unless the file was written.
+    int saveAsNewUserPreset (int slot, const juce::String& name, PresetOutcome* outcome = nullptr);
+    // Writes the current user preset to the file with the current values, under `newName` when
+    // one is given (renaming the program, one undo step, once written). Nothing changes when the
+    // file cannot be read or written, the name is refused, or the file holds another preset in
+    // that slot than this instance last saw there (its preset is never written over from here).
+    PresetOutcome overwriteCurrentUserPreset (const juce::String& newName = {});
     // Marks the current user preset deleted in the file, empties its slot, purges its history
-    // and returns to the program that was current before it.
-    void deleteCurrentUserPreset();
+    // and returns to the program that was current before it. Nothing changes when the file
+    // cannot be read or written, or holds another preset in that slot than this instance last
+    // saw there.
+    PresetOutcome deleteCurrentUserPreset();
 
     //==============================================================================
     // A/B comparison.
@@ -135,7 +145,6 @@ public:
     static void loadFactoryPresets (ParamManager& model, const juce::XmlElement& presetsRoot);
 
 private:
-    void writeCurrentProgramToFile();
     void stepHistory (bool backwards);
     bool stepProgram (bool down);
     void selectState (bool b);

@@ -48,6 +48,7 @@ constexpr const char* undoIsBAttribute = "is_b";      // B was active
 constexpr const char* undoLinkedAttribute = "ab";     // A and B were linked when copied
 constexpr const char* undoValuePrefix = "pv";         // "pv0".."pvN": normalised values of a record
 constexpr const char* undoNewestAttribute = "active"; // 1 on the newest entry undo would apply
+constexpr const char* undoJoinedAttribute = "grp";    // 1: one step with the entry before it
 
 // A normalised value from a document: NaN falls back, everything else is clamped into 0..1.
 float sanitised (float value, float fallback) noexcept;

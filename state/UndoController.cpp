@@ -53,7 +53,7 @@ bool UndoController::recordValueChange (int parameterIndex)
     const uint32_t now = millisecondClock();
     auto* newest = history.newestUndoable();
     if (newest != nullptr && newest->kind == UndoEntry::parameterValue && newest->parameterIndex == parameterIndex &&
-        now - newest->time < 1000)
+        ! newest->joined && now - newest->time < 1000)
     {
         newest->time = now;
         return false;
@@ -66,8 +66,14 @@ bool UndoController::beginGesture (int parameterIndex)
 {
     if (! model.isValidIndex (parameterIndex))
         return false;
+    // A gesture that starts while another is open (a drag that moves two parameters) is part
+    // of the same user edit: its entry is taken in one step with the ones before it.
+    const bool joinsOpenGesture = std::find (gestureActive.begin(), gestureActive.end(), 1) != gestureActive.end();
     if ((model.getParameterAt (parameterIndex)->getOptions() & Parameter::notRecordedInUndo) == 0)
+    {
         record (UndoEntry::parameterValue, parameterIndex);
+        history.newestUndoable()->joined = joinsOpenGesture && history.getNumUndoable() > 1;
+    }
     gestureActive[(size_t)parameterIndex] = 1;
     return true;
 }
@@ -78,12 +84,25 @@ bool UndoController::endGesture (int parameterIndex)
         return false;
     gestureActive[(size_t)parameterIndex] = 0;
     const auto* parameter = model.getParameterAt (parameterIndex);
-    const auto* newest = history.newestUndoable();
-    if (newest != nullptr && newest->kind == UndoEntry::parameterValue && newest->parameterIndex == parameterIndex &&
-        newest->value == parameter->getNormalised() && (parameter->getOptions() & Parameter::notRecordedInUndo) == 0)
+    if ((parameter->getOptions() & Parameter::notRecordedInUndo) != 0)
+        return false;
+
+    // The gesture's entry is in the newest step; one that changed nothing is dropped.
+    for (int k = history.getCursorPosition() - 1; k >= 0; --k)
     {
-        history.removeNewest();
-        return true;
+        auto& entry = history.entryAt (k);
+        if (entry.kind == UndoEntry::parameterValue && entry.parameterIndex == parameterIndex)
+        {
+            if (! (entry.value == parameter->getNormalised()))
+                return false;
+            // The next entry of the step takes over as its first.
+            if (! entry.joined && k + 1 < history.getNumEntries())
+                history.entryAt (k + 1).joined = false;
+            history.remove (k);
+            return true;
+        }
+        if (! entry.joined)
+            break;
     }
     return false;
 }
@@ -96,7 +115,7 @@ void UndoController::renameCurrentProgram (const juce::String& name)
     model.programs.rename (model.programs.getCurrentIndex(), name);
 }
 
-bool UndoController::step (bool backwards)
+bool UndoController::stepOne (bool backwards)
 {
     const auto* stored = backwards ? history.newestUndoable() : history.nextRedoable();
     if (stored == nullptr)
@@ -104,6 +123,7 @@ bool UndoController::step (bool backwards)
     const UndoEntry entry = *stored;
     UndoEntry inverse = capture (entry.kind, entry.parameterIndex);
     inverse.time = entry.time;
+    inverse.joined = entry.joined;
     apply (entry);
     if (backwards)
         history.stepBack (std::move (inverse));
@@ -112,14 +132,51 @@ bool UndoController::step (bool backwards)
     return true;
 }
 
+bool UndoController::step (bool backwards)
+{
+    if (! stepOne (backwards))
+        return false;
+    // The rest of the step: undo goes on while the entry just taken joined an older one, redo
+    // while the next entry joins the one just taken.
+    if (backwards)
+    {
+        while (history.nextRedoable()->joined && stepOne (true))
+        {
+        }
+    }
+    else
+    {
+        while (history.nextRedoable() != nullptr && history.nextRedoable()->joined && stepOne (false))
+        {
+        }
+    }
+    return true;
+}
+
+juce::String UndoController::describeStep (int first, int end) const
+{
+    juce::StringArray parts;
+    for (int k = first; k < end; ++k)
+        parts.add (describe (history.entryAt (k)));
+    return parts.joinIntoString ("; ");
+}
+
 juce::String UndoController::getUndoDescription() const
 {
-    return history.canUndo() ? describe (history.entryAt (history.getCursorPosition() - 1)) : juce::String();
+    const int end = history.getCursorPosition();
+    int first = end - 1;
+    while (first > 0 && history.entryAt (first).joined)
+        --first;
+    return first >= 0 ? describeStep (first, end) : juce::String();
 }
 
 juce::String UndoController::getRedoDescription() const
 {
-    return history.canRedo() ? describe (history.entryAt (history.getCursorPosition())) : juce::String();
+    const int first = history.getCursorPosition();
+    int end = first + 1;
+    while (end < history.getNumEntries() && history.entryAt (end).joined)
+        ++end;
+    return history.canRedo() ? describeStep (first, end) : juce::String();
 }
 
 UndoEntry UndoController::capture (int32_t kind, int32_t parameterIndex) const
@@ -291,9 +348,18 @@ int UndoController::forgetProgram (int program)
     }
 
     std::vector<UndoEntry> kept;
+    bool stepKept = false; // an entry of the present step was kept
     for (int k = 0; k < count; ++k)
-        if (history.entryAt (k).kind != UndoEntry::purged)
-            kept.push_back (history.entryAt (k));
+    {
+        auto entry = history.entryAt (k);
+        if (! entry.joined)
+            stepKept = false;
+        if (entry.kind == UndoEntry::purged)
+            continue;
+        entry.joined = entry.joined && stepKept;
+        stepKept = true;
+        kept.push_back (std::move (entry));
+    }
     if (! kept.empty() && kept.back().kind == UndoEntry::programChange && kept.back().program == returnProgram)
         kept.pop_back();
     history.replaceWith (kept);
@@ -344,6 +410,8 @@ void UndoController::write (juce::XmlElement& root) const
         default:
             break;
         }
+        if (entry.joined)
+            item->setAttribute (StateXml::undoJoinedAttribute, 1);
         if (k == newestUndoable)
             item->setAttribute (StateXml::undoNewestAttribute, 1);
     }
@@ -405,6 +473,8 @@ bool UndoController::append (const juce::XmlElement& root)
         default:
             break;
         }
+        // The first loaded entry starts a step: it cannot join what the history held before.
+        entry.joined = loaded > 0 && XmlLookup::getBool (*item, StateXml::undoJoinedAttribute);
         recordEntry (std::move (entry));
         ++loaded;
         if (loadedAfterMark >= 0)

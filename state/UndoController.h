@@ -37,15 +37,18 @@ public:
     // entry was recorded.
     bool recordValueChange (int parameterIndex);
     // Opens a gesture on a parameter (recording its value); false for an index outside the list.
+    // Gestures that overlap (one drag moving several parameters) make one undo step.
     bool beginGesture (int parameterIndex);
     // Closes it; a gesture that left the value as it was drops its entry. True when it did.
     bool endGesture (int parameterIndex);
 
     bool canUndo() const noexcept { return history.canUndo(); }
     bool canRedo() const noexcept { return history.canRedo(); }
-    // Applies the newest undoable (backwards) or the next redoable entry, keeping the state it
-    // replaces for the opposite direction. False when there is none.
+    // Applies the newest undoable (backwards) or the next redoable step, keeping the state it
+    // replaces for the opposite direction: one entry, or the entries joined into one step.
+    // False when there is none.
     bool step (bool backwards);
+    // The step undo / redo would take: its entries' descriptions, oldest first, joined by "; ".
     juce::String getUndoDescription() const;
     juce::String getRedoDescription() const;
     juce::String describe (const UndoEntry& entry) const;
@@ -62,6 +65,8 @@ public:
 private:
     UndoEntry capture (int32_t kind, int32_t parameterIndex) const;
     void apply (const UndoEntry& entry);
+    bool stepOne (bool backwards);
+    juce::String describeStep (int first, int end) const;
     void recordEntry (UndoEntry entry);
     void renameCurrentProgram (const juce::String& name);
 

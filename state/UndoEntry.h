@@ -37,6 +37,8 @@ struct UndoEntry
     int32_t valueCount = 0;
     int32_t kind = purged;
     uint32_t time = 0;
+    // Taken in one undo or redo step with the entry before it: the parameters of one gesture.
+    bool joined = false;
 };
 
 } // namespace brevalon

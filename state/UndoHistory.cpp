@@ -31,6 +31,19 @@ void UndoHistory::removeNewest() noexcept
     cursor = end;
 }
 
+void UndoHistory::remove (int k) noexcept
+{
+    const int count = getNumEntries();
+    if (k < 0 || k >= count)
+        return;
+    const bool undoable = k < getNumUndoable();
+    for (int j = k; j < count - 1; ++j)
+        entryAt (j) = std::move (entryAt (j + 1));
+    end = wrap (end - 1);
+    if (undoable)
+        cursor = wrap (cursor - 1);
+}
+
 void UndoHistory::stepBack (UndoEntry replacement)
 {
     cursor = wrap (cursor - 1);

@@ -30,6 +30,9 @@ public:
     void record (const UndoEntry& entry, uint32_t now);
     // Drops the newest entry (undoable or not); the cursor moves to the new end.
     void removeNewest() noexcept;
+    // Drops the entry at position k from the oldest; newer entries move down by one, and so
+    // does the cursor when the entry was undoable.
+    void remove (int k) noexcept;
 
     // The entry that undo would apply (before the cursor) / that redo would apply (at the
     // cursor); null when there is none.

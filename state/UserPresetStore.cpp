@@ -10,7 +10,8 @@ namespace brevalon
 UserPresetStore::UserPresetStore (SharedFolder folder_, const juce::String& fileName_)
     : folder (std::move (folder_)),
       fileName (fileName_),
-      file (folder.getFile (fileName_))
+      file (folder.getFile (fileName_)),
+      crossProcessLock (folder.getFile (fileName_ + ".lock"))
 {
 }
 
@@ -18,6 +19,20 @@ juce::CriticalSection& UserPresetStore::getFileLock() noexcept
 {
     static juce::CriticalSection fileLock;
     return fileLock;
+}
+
+UserPresetStore::WriteAccess::WriteAccess (const UserPresetStore& store, bool createFolder)
+    : processLock (getFileLock()),
+      lock (store.crossProcessLock)
+{
+    if (createFolder)
+        store.folder.createIfMissing();
+    lock.enter();
+}
+
+UserPresetStore::WriteAccess::~WriteAccess()
+{
+    lock.exit();
 }
 
 XmlFile::Content UserPresetStore::read (std::unique_ptr<juce::XmlElement>& document) const
@@ -63,7 +78,7 @@ void UserPresetStore::readPreset (ParamManager& model, const juce::XmlElement& p
     program.dirty = false;
 }
 
-void UserPresetStore::load (ParamManager& model) const
+void UserPresetStore::load (ParamManager& model)
 {
     std::unique_ptr<juce::XmlElement> document;
     const auto* presets = readPresetsOfMakerFile (document);
@@ -72,7 +87,66 @@ void UserPresetStore::load (ParamManager& model) const
     // Only the user slots: the file is shared, and its other entries must not reach the factory programs.
     for (int slot = model.programs.getFactoryProgramCount(); model.programs.isUserSlot (slot); ++slot)
         if (const auto* preset = findPreset (*presets, model.programs.presetNumberFor (slot)))
+        {
             readPreset (model, *preset, slot);
+            knownName (model, slot) = model.programs[slot].getName();
+        }
+}
+
+void UserPresetStore::rememberNames (const ParamManager& model)
+{
+    for (int slot = model.programs.getFactoryProgramCount(); model.programs.isUserSlot (slot); ++slot)
+        if (model.programs[slot].active)
+            knownName (model, slot) = model.programs[slot].getName();
+}
+
+juce::String& UserPresetStore::knownName (const ParamManager& model, int slot)
+{
+    const auto count = static_cast<size_t> (juce::jmax (0, model.programs.getUserSlotCount()));
+    if (knownNames.size() < count)
+        knownNames.resize (count);
+    return knownNames[static_cast<size_t> (slot - model.programs.getFactoryProgramCount())];
+}
+
+const juce::String& UserPresetStore::knownName (const ParamManager& model, int slot) const
+{
+    static const juce::String none;
+    const auto index = static_cast<size_t> (slot - model.programs.getFactoryProgramCount());
+    return index < knownNames.size() ? knownNames[index] : none;
+}
+
+juce::String UserPresetStore::presetNameOf (const juce::XmlElement* entry)
+{
+    if (entry == nullptr || XmlLookup::getBool (*entry, StateXml::deletedAttribute))
+        return {};
+    const auto* name = XmlLookup::findAttribute (*entry, StateXml::nameAttribute);
+    return name != nullptr ? *name : juce::String();
+}
+
+bool UserPresetStore::isKnown (const ParamManager& model, int slot, const juce::XmlElement* entry) const
+{
+    const auto inFile = presetNameOf (entry);
+    return inFile.isEmpty() || inFile == knownName (model, slot);
+}
+
+UserPresetStore::Outcome UserPresetStore::replaceFile (const juce::XmlElement& document) const
+{
+    if (const auto created = folder.getFolder().createDirectory(); created.failed() || ! folder.getFolder().isDirectory())
+    {
+        // Say what stands in the way: a part of the path that is a file, or the system's reason.
+        auto blocker = folder.getFolder();
+        while (! blocker.exists() && blocker.getParentDirectory() != blocker)
+            blocker = blocker.getParentDirectory();
+        const auto reason = blocker.isDirectory() ? created.getErrorMessage() : blocker.getFullPathName() + " is a file, not a folder";
+        return { Outcome::notWritten, "cannot create the folder " + folder.getFolder().getFullPathName() + ": " + reason, {} };
+    }
+    // Under the write lock no writer of this product is busy: a temporary file left beside the
+    // file is one a crash left behind. The age spares one that an older version writes just now.
+    XmlFile::removeStaleTemporaries (file, juce::RelativeTime::seconds (10.0));
+    const auto written = XmlFile::write (file, XmlFile::serialise (document));
+    if (written.failed())
+        return { Outcome::notWritten, written.getErrorMessage(), {} };
+    return {};
 }
 
 bool UserPresetStore::isWritable() const
@@ -108,16 +182,15 @@ bool UserPresetStore::holdsPreset (const ParamManager& model, int slot) const
     return presets != nullptr && findPreset (*presets, model.programs.presetNumberFor (slot)) != nullptr;
 }
 
-void UserPresetStore::write (const ParamManager& model, int slot) const
+UserPresetStore::Outcome UserPresetStore::write (const ParamManager& model, int slot, const PresetRecord& preset)
 {
-    const juce::ScopedLock fl (getFileLock());
-    const auto& program = model.programs[slot];
+    const WriteAccess access (*this, true);
     const int number = model.programs.presetNumberFor (slot);
-    auto fillPreset = [&] (juce::XmlElement& preset)
+    auto fillPreset = [&] (juce::XmlElement& entry)
     {
-        preset.setAttribute (StateXml::numberAttribute, number);
-        preset.setAttribute (StateXml::nameAttribute, program.getName());
-        StateXml::writeValues (model, preset, program, true);
+        entry.setAttribute (StateXml::numberAttribute, number);
+        entry.setAttribute (StateXml::nameAttribute, preset.getName());
+        StateXml::writeValues (model, entry, preset, true);
     };
 
     std::unique_ptr<juce::XmlElement> document;
@@ -129,11 +202,13 @@ void UserPresetStore::write (const ParamManager& model, int slot) const
         auto* presets = XmlLookup::findChild (*document, StateXml::presetsTag);
         if (presets == nullptr)
             presets = document->createNewChildElement (StateXml::presetsTag);
-        if (auto* preset = findEntry (*presets, number))
+        if (auto* entry = findEntry (*presets, number))
         {
-            if (XmlLookup::getBool (*preset, StateXml::deletedAttribute))
-                preset->setAttribute (StateXml::deletedAttribute, 0);
-            fillPreset (*preset);
+            if (! isKnown (model, slot, entry))
+                return { Outcome::replacedElsewhere, {}, presetNameOf (entry) };
+            if (XmlLookup::getBool (*entry, StateXml::deletedAttribute))
+                entry->setAttribute (StateXml::deletedAttribute, 0);
+            fillPreset (*entry);
         }
         else
         {
@@ -146,27 +221,43 @@ void UserPresetStore::write (const ParamManager& model, int slot) const
         fillPreset (*document->createNewChildElement (StateXml::presetsTag)->createNewChildElement (StateXml::presetTag));
         break;
     case XmlFile::Content::unreadable:
-        return; // never written over: it may hold presets a later version or the user wrote
+        return { Outcome::unreadable, {}, {} }; // never written over: it may hold presets a later version or the user wrote
     }
-    if (folder.createIfMissing())
-        XmlFile::write (file, XmlFile::serialise (*document));
+    const auto outcome = replaceFile (*document);
+    if (outcome.ok())
+        knownName (model, slot) = preset.getName();
+    return outcome;
 }
 
-void UserPresetStore::markDeleted (const ParamManager& model, int slot) const
+UserPresetStore::Outcome UserPresetStore::markDeleted (const ParamManager& model, int slot)
 {
-    const juce::ScopedLock fl (getFileLock());
+    const WriteAccess access (*this, false);
     std::unique_ptr<juce::XmlElement> document;
-    if (read (document) != XmlFile::Content::parsed)
-        return;
-    if (auto* presets = XmlLookup::findChild (*document, StateXml::presetsTag))
-        if (auto* preset = findEntry (*presets, model.programs.presetNumberFor (slot)))
-        {
-            preset->setAttribute (StateXml::deletedAttribute, 1);
-            XmlFile::write (file, XmlFile::serialise (*document));
-        }
+    switch (read (document))
+    {
+    case XmlFile::Content::missing:
+        knownName (model, slot) = {};
+        return {};
+    case XmlFile::Content::unreadable:
+        return { Outcome::unreadable, {}, {} };
+    case XmlFile::Content::parsed:
+        break;
+    }
+    auto* presets = XmlLookup::findChild (*document, StateXml::presetsTag);
+    auto* entry = presets != nullptr ? findEntry (*presets, model.programs.presetNumberFor (slot)) : nullptr;
+    if (! isKnown (model, slot, entry))
+        return { Outcome::replacedElsewhere, {}, presetNameOf (entry) };
+    if (entry != nullptr && ! XmlLookup::getBool (*entry, StateXml::deletedAttribute))
+    {
+        entry->setAttribute (StateXml::deletedAttribute, 1);
+        if (auto outcome = replaceFile (*document); ! outcome.ok())
+            return outcome;
+    }
+    knownName (model, slot) = {};
+    return {};
 }
 
-void UserPresetStore::reload (ParamManager& model, int slot) const
+void UserPresetStore::reload (ParamManager& model, int slot)
 {
     const juce::ScopedLock fl (getFileLock());
     model.programs.revert (slot);
@@ -174,11 +265,14 @@ void UserPresetStore::reload (ParamManager& model, int slot) const
     program.applyTo (model);
     program.dirty = false;
     program.active = false;
+    knownName (model, slot) = {};
 
     std::unique_ptr<juce::XmlElement> document;
     const auto* presets = readPresetsOfMakerFile (document);
     if (presets == nullptr)
         return;
+    const auto* entry = findEntry (*presets, model.programs.presetNumberFor (slot));
+    knownName (model, slot) = presetNameOf (entry);
     if (const auto* preset = findPreset (*presets, model.programs.presetNumberFor (slot)))
     {
         readPreset (model, *preset, slot);

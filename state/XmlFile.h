@@ -30,8 +30,17 @@ juce::File resolveLinks (const juce::File& file);
 
 // Replaces the file's content with `bytes`: written into a temporary file beside the link
 // target and renamed over it only when complete, so a reader never sees a half-written file and
-// a symbolic link stays a link. False when nothing could be written.
-bool write (const juce::File& file, const juce::MemoryBlock& bytes);
+// a symbolic link stays a link. The file keeps its permissions. On failure the file is as it
+// was and the result says what failed, with the system's reason.
+juce::Result write (const juce::File& file, const juce::MemoryBlock& bytes);
+
+// Whether `candidate` is a temporary file that write() makes for `file` (".NAME_tempHEX.EXT").
+bool isTemporaryFor (const juce::File& file, const juce::File& candidate);
+
+// Deletes the temporary files of write() left beside the link target of `file` by a writer that
+// did not finish (a crash, a killed process) and last modified at least `minimumAge` ago.
+// Only for callers that hold the file's write lock: then no writer of this product is busy.
+void removeStaleTemporaries (const juce::File& file, juce::RelativeTime minimumAge);
 
 } // namespace XmlFile
 } // namespace brevalon

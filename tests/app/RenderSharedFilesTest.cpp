@@ -105,3 +105,31 @@ TEST (RenderSharedFiles, TheConfigurationFolderStaysUntouched)
     }
     setenv ("XDG_CONFIG_HOME", previous.toRawUTF8(), 1);
 }
+
+// A user preset is found in any case, also with letters beyond ASCII: the rule the naming
+// dialogs use.
+TEST (RenderSharedFiles, PresetNamesMatchWithoutRegardToCaseBeyondAscii)
+{
+    const SharedFileScope presets ("Brevalon.conf",
+                                   "<Quillfen><presets><preset _No_=\"1000\" _Name_=\"M&#228;rz Master\" freqParam=\"20000.0\""
+                                   " slopeParam=\"0.0\" mixParam=\"50.0\" bypassParam=\"Off\"/></presets></Quillfen>");
+    for (const char* name : { "M\xc3\x84RZ MASTER", "m\xc3\xa4rz master", "M\xc3\xa4rz Master" })
+    {
+        const auto run = runRenderer ({ "--preset", juce::String::fromUTF8 (name), "--print-taps", "--rate", "96000" });
+        EXPECT_EQ (run.exitCode, 0) << name << ": " << run.output;
+    }
+    EXPECT_EQ (runRenderer ({ "--preset", "MARZ MASTER", "--print-taps", "--rate", "96000" }).exitCode, 2) << "another name";
+}
+
+// A user-preset file that cannot be read is named on stderr; the factory presets are still listed.
+TEST (RenderSharedFiles, AnUnreadablePresetFileIsReportedByTheList)
+{
+    const SharedFileScope presets ("Brevalon.conf", "<Quillfen><presets><preset _No_=\"1000\" _Name_=\"Deep");
+    const auto list = runRenderer ({ "--list-presets" });
+    EXPECT_EQ (list.exitCode, 0);
+    EXPECT_TRUE (list.output.contains (presets.file.getFullPathName() + " cannot be read")) << list.output;
+    EXPECT_TRUE (list.output.contains ("factory  Hard")) << list.output;
+
+    const SharedFileScope readable ("Brevalon.conf", "<Quillfen><presets/></Quillfen>");
+    EXPECT_FALSE (runRenderer ({ "--list-presets" }).output.contains ("cannot be read"));
+}

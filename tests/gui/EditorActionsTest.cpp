@@ -352,5 +352,103 @@ TEST (EditorActions, TwoInstancesShareTheUserPresets)
     EXPECT_EQ (fourth.getStateEngine().getProgramNameForDisplay (6), "Second Own");
 }
 
+// A save that cannot reach the disk is reported, with what failed and where; the instance stays
+// as it was, so nothing looks saved that is not.
+TEST (EditorActions, ASaveThatCannotBeWrittenIsExplained)
+{
+    EditorBench bench;
+    auto& engine = bench.processor->getStateEngine();
+    // The shared folder's place is taken by a regular file.
+    const auto folder = bench.sharedFolder.getFile();
+    ASSERT_TRUE (folder.deleteRecursively());
+    ASSERT_TRUE (folder.replaceWithText ("not a folder"));
+
+    saveUserPreset (bench, "Never Saved");
+    auto* overlay = openOverlay<CannotCreatePresetOverlay> (bench);
+    ASSERT_NE (overlay, nullptr);
+    EXPECT_EQ (overlay->getTitle(), "USER-PRESET NOT SAVED");
+    EXPECT_TRUE (overlay->getParagraph().contains ("\"Never Saved\" was not saved")) << overlay->getParagraph();
+    EXPECT_TRUE (overlay->getParagraph().contains (folder.getFullPathName())) << overlay->getParagraph();
+    test::saveAtBothScales (*bench.editor, "editor-preset-not-saved");
+
+    EXPECT_EQ (engine.getCurrentProgram(), 0);
+    EXPECT_FALSE (engine.isAvailable (5));
+    EXPECT_FALSE (engine.programNameExists ("Never Saved"));
+    overlay->getOkButton().triggerClick();
+    ComponentDriver::deliverPendingMessages();
+    EXPECT_EQ (bench.editor->getCurrentOverlay(), nullptr);
+    ASSERT_TRUE (folder.deleteFile());
+}
+
+// A project's user preset whose slot the shared file now gives to another preset: deleting
+// (and overwriting) it is refused with the name the file holds, and the file's preset stays.
+TEST (EditorActions, AStalePresetFromAProjectIsNotDeletedOverAnother)
+{
+    EditorBench bench;
+    saveUserPreset (bench, "Mine");
+    juce::MemoryBlock project;
+    bench.processor->getStateInformation (project);
+    QuillfenEditor::contextMenuCallback (remove, bench.editor.get());
+    openOverlay<DeleteUserPresetOverlay> (bench)->getConfirmButton().triggerClick();
+    ComponentDriver::deliverPendingMessages();
+    saveUserPreset (bench, "Other");
+    const auto file = userPresetFile (bench);
+
+    QuillfenTemplateAudioProcessor reopened (SharedFolder (bench.sharedFolder.getFile()));
+    reopened.setStateInformation (project.getData(), static_cast<int> (project.getSize()));
+    QuillfenTemplateAudioProcessorEditor editor (reopened);
+    ASSERT_EQ (reopened.getStateEngine().getCurrentProgramName(), "Mine");
+    for (const auto code : { remove, overwrite })
+    {
+        SCOPED_TRACE (code);
+        QuillfenEditor::contextMenuCallback (code, &editor);
+        auto* dialog = dynamic_cast<WindowOverlay*> (editor.getCurrentOverlay());
+        ASSERT_NE (dialog, nullptr);
+        if (auto* confirm = dynamic_cast<DeleteUserPresetOverlay*> (dialog))
+            confirm->getConfirmButton().triggerClick();
+        else if (auto* rename = dynamic_cast<OverwriteUserPresetOverlay*> (dialog))
+            rename->getConfirmButton().triggerClick();
+        ComponentDriver::deliverPendingMessages();
+        auto* overlay = dynamic_cast<CannotCreatePresetOverlay*> (editor.getCurrentOverlay());
+        ASSERT_NE (overlay, nullptr);
+        EXPECT_EQ (overlay->getTitle(), "USER-PRESET REPLACED ELSEWHERE");
+        EXPECT_TRUE (overlay->getParagraph().contains ("\"Other\" in the slot of \"Mine\"")) << overlay->getParagraph();
+        if (code == overwrite)
+            test::saveAtBothScales (editor, "editor-preset-replaced-elsewhere");
+        editor.closeOverlay();
+    }
+    EXPECT_EQ (userPresetFile (bench), file);
+    EXPECT_TRUE (reopened.getStateEngine().isAvailable (5));
+}
+
+// One drag on the response display is one undo step: the undo button takes frequency and slope
+// back together, the redo button brings both forward.
+TEST (EditorActions, OneDragOnTheDisplayIsOneUndoStep)
+{
+    EditorBench bench;
+    bench.tick();
+    auto& parameters = bench.processor->getStateEngine().getModel();
+    auto value = [&] (int index) { return parameters.getParameterAt (index)->getNormalised(); };
+    const float frequencyBefore = value (Product::freqParam), slopeBefore = value (Product::slopeParam);
+    bench.driver->drag ({ 150, 100 }, { { 20, 0 }, { 40, 20 } });
+    const float frequencyAfter = value (Product::freqParam), slopeAfter = value (Product::slopeParam);
+    ASSERT_NE (frequencyAfter, frequencyBefore);
+    ASSERT_NE (slopeAfter, slopeBefore);
+
+    const juce::Point<int> undoButton (10, 10), redoButton (35, 10);
+    bench.tick();
+    bench.driver->click (undoButton);
+    bench.tick();
+    EXPECT_FLOAT_EQ (value (Product::freqParam), frequencyBefore);
+    EXPECT_FLOAT_EQ (value (Product::slopeParam), slopeBefore);
+    EXPECT_FALSE (bench.processor->getStateEngine().canUndo());
+
+    bench.driver->click (redoButton);
+    bench.tick();
+    EXPECT_FLOAT_EQ (value (Product::freqParam), frequencyAfter);
+    EXPECT_FLOAT_EQ (value (Product::slopeParam), slopeAfter);
+    EXPECT_FALSE (bench.processor->getStateEngine().canRedo());
+}
+
 } // namespace
 } // namespace brevalon

@@ -199,7 +199,10 @@ TEST_F (UserPresets, ConcurrentSavesFromTwoInstancesLoseNothing)
             names.add (reader->getProgramNameForDisplay (p));
     names.sort (false);
     EXPECT_EQ (names.joinIntoString (","), "A0,A1,B0,B1");
-    EXPECT_EQ (presetFile().getParentDirectory().findChildFiles (juce::File::findFiles, false, "*").size(), 1) << "no temporary files left";
+    // Beside the file only the lock file that serialises writers stays.
+    auto files = presetFile().getParentDirectory().findChildFiles (juce::File::findFiles, false, "*");
+    files.removeAllInstancesOf (presetFile().getSiblingFile ("Brevalon.conf.lock"));
+    EXPECT_EQ (files.size(), 1) << "no temporary files left";
 }
 
 // The file is shared: entries outside the user numbers (a missing "_No_" counts as none) never
