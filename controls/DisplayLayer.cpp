@@ -25,13 +25,6 @@ int frequencyToColumn (double frequency, int width, float nyquist) noexcept
     return (int)frequencyToPosition (frequency, width, nyquist);
 }
 
-double positionToFrequency (float position, int width, float nyquist) noexcept
-{
-    const float axisStart = log10SinglePrecision (10000.0);
-    const float decade = axisStart + position / (float)width * (log10SinglePrecision (nyquist) - axisStart);
-    return std::pow (10.0, (double)decade);
-}
-
 DisplayLayer::DisplayLayer()
 {
     setInterceptsMouseClicks (false, false);

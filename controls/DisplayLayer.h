@@ -6,11 +6,9 @@ namespace brevalon
 {
 
 // The position of `frequency` on a logarithmic axis from 10 kHz (0) to `nyquist` (`width`); the
-// logarithms are taken in single precision. frequencyToColumn is its column (truncated), and
-// columnToFrequency its inverse.
+// logarithms are taken in single precision. frequencyToColumn is its column (truncated).
 float frequencyToPosition (double frequency, int width, float nyquist) noexcept;
 int frequencyToColumn (double frequency, int width, float nyquist) noexcept;
-double positionToFrequency (float position, int width, float nyquist) noexcept;
 
 // What the background and the plot layers of the magnitude display share: a paint-only
 // component that ignores the mouse and the keyboard, the sample rate whose half ends its
