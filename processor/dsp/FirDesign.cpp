@@ -179,10 +179,10 @@ double searchCutoff (const HalfWindow& window, double windowParameter, double co
 
     const double nyquist = 0.5 * sampleRate;
     const double offset = kCutoffOffset * sampleRate / (std::exp (windowParameter) + 1.0);
-    double low = cornerHz + (1.0 - kFirstBracket) * offset;
+    double low = std::fmin (cornerHz + (1.0 - kFirstBracket) * offset, nyquist);
     double high = std::fmin (cornerHz + (1.0 + kFirstBracket) * offset, nyquist);
     double errorLow = error (low);
-    if (! (errorLow < 0.0))
+    if (! (errorLow < 0.0 && low < high))
     {
         low = cornerHz;
         errorLow = error (low);

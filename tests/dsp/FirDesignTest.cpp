@@ -150,7 +150,8 @@ double dtftDb (const FirDesign& d, double frequency, double rate)
 // property as the table: every key, over the slope range, lies within 0.02 dB of -0.1 dB.
 TEST (FirDesign, RatesWithoutTableSectionPlaceEveryKeyAtMinusPointOneDecibel)
 {
-    for (const double rate : { 352800.0, 100000.0, 250000.0 })
+    // 89 kHz: so short a window that the cutoff lies near half the rate.
+    for (const double rate : { 352800.0, 100000.0, 250000.0, 89000.0 })
     {
         ASSERT_EQ (CornerCompensationTable::sectionFor (rate), nullptr);
         double worst = 0.0;
