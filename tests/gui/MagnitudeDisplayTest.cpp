@@ -29,11 +29,6 @@ struct FedDisplay
     void prepareAndFeed (double sampleRate)
     {
         processor.prepareToPlay (sampleRate, 512);
-        feed (sampleRate);
-    }
-
-    void feed (double sampleRate)
-    {
         curve.update (sampleRate, [this] (double hz) { return processor.responseAt (hz); });
         display.setSampleRate (sampleRate);
         display.setCurve (curve.getFrequencies(), curve.getLevels(), curve.getCount());
