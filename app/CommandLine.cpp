@@ -377,7 +377,8 @@ OUTPUT extension that names one of these formats must match the format written. 
 written to a hidden temporary file beside it (.brevalon-XXXXXX.tmp) and moved into place only
 when complete; SIGINT, SIGTERM and SIGHUP delete the temporary file.
 The filter works from 88200 to 384000 Hz; at other rates the audio is written unchanged, as the
-plug-in passes it through ("System bandwidth close to audible bandwidth").
+plug-in passes it through ("System bandwidth close to audible bandwidth" below, "Sample rate too
+high for the filter" above).
 
 Filter options:
   --frequency HZ     corner frequency (the -0.1 dB point), 20000..25000 (default 21000)

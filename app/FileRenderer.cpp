@@ -130,8 +130,11 @@ Status FileRenderer::render (const FileRenderRequest& request)
 
     // Processor.
     OfflineRenderer renderer (request.filter, sampleRate, numChannels, request.blockSize, request.compensateLatency);
+    // Above the range the bandwidth is anything but close to the audible one.
     if (! renderer.isFilterActive())
-        console.warning (inputName + ": System bandwidth close to audible bandwidth (" + juce::String (sampleRate, 0) +
+        console.warning (inputName + ": " +
+                         (sampleRate > 384000.0 ? "Sample rate too high for the filter" : "System bandwidth close to audible bandwidth") +
+                         " (" + juce::String (sampleRate, 0) +
                          " Hz): the filter works from 88200 to 384000 Hz; the audio is written unchanged");
 
     // Output file, written beside its target and moved into place when complete.

@@ -1,5 +1,5 @@
 // Engine throughput: ns per stereo sample and the real-time factor on one core, for the
-// supported rates and slopes (block 512, stereo), the cost of one redesign, the block kernels
+// supported rates and slopes (block 512, stereo), the cost of one redesign per rate, the block kernels
 // of each instruction set, and processing while the host automates a setting on every block.
 
 #include "processor/dsp/FirDesign.h"
@@ -56,19 +56,26 @@ void BM_Process (benchmark::State& state)
 }
 BENCHMARK (BM_Process)->ArgNames ({ "rate", "slope%" })->ArgsProduct ({ { 96000, 192000, 384000 }, { 0, 75, 100 } });
 
-void BM_Redesign384k (benchmark::State& state)
+// One redesign as a drag of the corner causes it, at the table's rates and at rates without a
+// table section (whose cutoff is searched for), where a redesign should cost about the same.
+void BM_Redesign (benchmark::State& state)
 {
+    const double rate = static_cast<double> (state.range (0));
+    const double slope = static_cast<double> (state.range (1)) / 100.0;
     FirLowpassEngine engine;
-    engine.setFilter (21000.0, 1.0, 384000.0);
+    engine.setFilter (21000.0, slope, rate);
     double corner = 20000.0;
     for (auto _ : state)
     {
-        corner = corner >= 25000.0 ? 20000.0 : corner + 100.0; // a new table row each time
-        engine.setFilter (corner, 1.0, 384000.0);
+        corner = corner >= 25000.0 ? 20000.0 : corner + 100.0; // a new key each time
+        engine.setFilter (corner, slope, rate);
         benchmark::DoNotOptimize (engine.getTaps());
     }
 }
-BENCHMARK (BM_Redesign384k)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_Redesign)
+    ->Unit (benchmark::kMicrosecond)
+    ->ArgNames ({ "rate", "slope%" })
+    ->ArgsProduct ({ { 88200, 96000, 100000, 192000, 250000, 352800, 384000 }, { 0, 75, 100 } });
 
 // Automation on every block of 512 at slope 100 %, against the steady state in the same run:
 // the frequency moves by 100 Hz per block (a new design and a crossfade each block, which at

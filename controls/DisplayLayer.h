@@ -5,8 +5,9 @@
 namespace brevalon
 {
 
-// The column of `frequency` on a logarithmic axis from 10 kHz (column 0) to `nyquist` (column
-// `width`), truncated; the logarithms are taken in single precision.
+// The position of `frequency` on a logarithmic axis from 10 kHz (0) to `nyquist` (`width`); the
+// logarithms are taken in single precision. frequencyToColumn is its column (truncated).
+float frequencyToPosition (double frequency, int width, float nyquist) noexcept;
 int frequencyToColumn (double frequency, int width, float nyquist) noexcept;
 
 // What the background and the plot layers of the magnitude display share: a paint-only
@@ -34,6 +35,11 @@ public:
 protected:
     // Called after the curve view changed, before the repaint.
     virtual void curveChanged() {}
+
+    // `area` (in this layer's coordinates) moved onto the physical pixels it is painted on: each
+    // edge to the nearest pixel edge, at least one pixel wide and high. Thin lines then stay
+    // sharp at scales such as 150 %, where a one-unit line would cover a pixel and a half.
+    juce::Rectangle<float> snapToPixels (juce::Graphics& g, juce::Rectangle<float> area) const;
 
     double sampleRate = initialSampleRate;
     float nyquist = (float)(initialSampleRate * 0.5);

@@ -11,8 +11,8 @@ namespace
 // Layout: the plot starts right of the level labels and below the header, and leaves room for
 // the frequency labels at the bottom.
 constexpr int plotLeft = MagnitudeDisplayBackground::plotLeft;
-constexpr int plotTop = 19;
-constexpr int plotHeightReserve = 35;
+constexpr int plotTop = MagnitudeDisplayBackground::plotTop;
+constexpr int plotHeightReserve = MagnitudeDisplayBackground::plotHeightReserve;
 constexpr int headerHeight = 18;
 const juce::Colour titleColour (0xFF3399FF);
 } // namespace
@@ -23,6 +23,7 @@ MagnitudeDisplay::MagnitudeDisplay()
     addAndMakeVisible (background);
     addAndMakeVisible (plot);
     addAndMakeVisible (message);
+    plot.setVisible (isFilteredRate (sampleRate));
     setBufferedToImage (true);
     background.setBufferedToImage (true);
 }
@@ -38,8 +39,11 @@ void MagnitudeDisplay::setSampleRate (double rate)
     sampleRate = rate;
     nyquist = (float)(rate * 0.5);
 
-    const bool supported = rate >= lowestFilteredRate;
+    // The filter is off at an unsupported rate: no curve, the message instead.
+    const bool supported = isFilteredRate (rate);
+    message.setRateAboveRange (rate > highestFilteredRate);
     message.setVisible (! supported);
+    plot.setVisible (supported);
     background.setAlpha (supported ? 1.0f : dimmedAlpha);
     plot.setAlpha (supported ? 1.0f : dimmedAlpha);
     // The header dims with an unsupported rate.
@@ -68,7 +72,7 @@ void MagnitudeDisplay::setMarkerFrequency (double hz)
 
 float MagnitudeDisplay::getHeaderAlpha() const noexcept
 {
-    return bypassedLook || sampleRate < lowestFilteredRate ? dimmedAlpha : 1.0f;
+    return bypassedLook || ! isFilteredRate (sampleRate) ? dimmedAlpha : 1.0f;
 }
 
 void MagnitudeDisplay::resized()

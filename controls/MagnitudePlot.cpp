@@ -1,5 +1,7 @@
 #include "controls/MagnitudePlot.h"
 
+#include <algorithm>
+
 namespace brevalon
 {
 
@@ -8,6 +10,7 @@ namespace
 const juce::Colour markerColour (0xAAFFFFFF);
 // The closing edges of the path lie this far outside the layer, so they are clipped away.
 constexpr float outside = 2.0f;
+constexpr float dashLength = 2.0f;
 
 // The Catmull-Rom cubic through p1 (t = 0) and p2 (t = 1) with neighbours p0 and p3.
 float catmullRom (float p0, float p1, float p2, float p3, float t) noexcept
@@ -47,9 +50,19 @@ float MagnitudePlot::getMarkerX() const noexcept
     return (float)frequencyToColumn (markerFrequency, getWidth(), nyquist) - 0.5f;
 }
 
+float MagnitudePlot::frequencyToX (double hz) const noexcept
+{
+    return frequencyToPosition (hz, getWidth(), nyquist) - 0.5f;
+}
+
 float MagnitudePlot::levelToY (double levelDb) const noexcept
 {
-    return topMargin - (float)levelDb * (float)getHeight() / dbRange;
+    return levelToY (levelDb, getHeight());
+}
+
+float MagnitudePlot::levelToY (double levelDb, int height) noexcept
+{
+    return topMargin - (float)levelDb * (float)height / dbRange;
 }
 
 void MagnitudePlot::curveChanged()
@@ -66,22 +79,32 @@ void MagnitudePlot::rebuildCurve()
 {
     curvePoints.clear();
     curvePath.clear();
-    if (levels == nullptr || count == 0)
+    if (levels == nullptr || frequencies == nullptr || count == 0)
         return;
 
-    // Column i shows the curve at point position i * (n - 2) / (W + 2): the points are spread
-    // by index over the whole width, whatever frequencies they stand for.
+    // Every point lies at the x of its own frequency; column i (centred at i + 0.5) shows the
+    // Catmull-Rom curve through the points around it. The curve ends at the last point.
     const int width = getWidth();
     const float bottom = topMargin + (float)getHeight();
-    for (int column = 0; column <= width + 1; ++column)
+    auto level = [this] (int index) { return (float)levels[juce::jlimit (0, count - 1, index)]; };
+    int k = 0;
+    float left = frequencyToX (frequencies[0]);
+    float right = count > 1 ? frequencyToX (frequencies[1]) : left;
+    for (int column = 0; column <= width + 1 && count > 1; ++column)
     {
-        const float position = (float)column * (float)(count - 2) / (float)(width + 2);
-        const int k = (int)position;
-        if (k + 2 >= count)
+        const float x = (float)column + 0.5f;
+        while (x > right && k + 2 < count)
+        {
+            ++k;
+            left = right;
+            right = frequencyToX (frequencies[k + 1]);
+        }
+        if (x > right)
             break;
-        const float level = catmullRom ((float)levels[k == 0 ? 0 : k - 1], (float)levels[k], (float)levels[k + 1], (float)levels[k + 2],
-                                        position - (float)k);
-        curvePoints.push_back ({ (float)column + 0.5f, levelToY (level) });
+        if (x < left || ! (right > left))
+            continue;
+        const float t = (x - left) / (right - left);
+        curvePoints.push_back ({ x, levelToY (catmullRom (level (k - 1), level (k), level (k + 1), level (k + 2), t)) });
     }
 
     // With the fill, the outline starts left of the layer at 0 dB and closes along the bottom,
@@ -109,11 +132,13 @@ void MagnitudePlot::paint (juce::Graphics& g)
     if (levels == nullptr || count == 0)
         return;
 
+    // The marker: one unit wide, centred on getMarkerX, dashes of 2 with gaps of 2, each dash on
+    // whole physical pixels.
     const float bottom = topMargin + (float)getHeight();
-    const float markerX = getMarkerX();
-    const float dashes[] = { 2.0f, 2.0f };
+    const float markerLeft = getMarkerX() - 0.5f;
     g.setColour (markerColour);
-    g.drawDashedLine ({ markerX, topMargin + 1.0f, markerX, bottom }, dashes, 2, 1.0f);
+    for (float y = topMargin + 1.0f; y < bottom; y += 2.0f * dashLength)
+        g.fillRect (snapToPixels (g, { markerLeft, y, 1.0f, std::min (dashLength, bottom - y) }));
 
     if (fillUnderCurve)
     {

@@ -73,9 +73,15 @@ juce::String FrequencyParameter::frequencyText (double x, bool scaled) const
         return minimumText;
     if (x >= maximum && maximumText.isNotEmpty())
         return maximumText;
+    if (scaled && x <= 2500.0)
+        return NumberText::formatInteger (NumberText::roundHalfUp (x));
     if (scaled)
-        return x <= 2500.0 ? NumberText::formatInteger (NumberText::roundHalfUp (x))
-                           : NumberText::formatFixed (roundToDecimals (x / 1000.0, 1), 1);
+    {
+        // The value as processing reads it (rounded to the decimals), to the nearest 0.1 kHz, an
+        // exact tie upwards: the corner the filter is designed for. Hundreds of Hz keep a tie
+        // such as 21050 exact (21.05 kHz in binary lies a little off it).
+        return NumberText::formatFixed (roundToDecimals (roundValue (x) / 100.0, 0) / 10.0, 1);
+    }
     if (decimals > 0)
         return NumberText::formatFixed (roundToDecimals (x, decimals), decimals);
     return NumberText::formatInteger (NumberText::roundHalfUp (x));

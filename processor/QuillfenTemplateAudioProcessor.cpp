@@ -130,6 +130,14 @@ double QuillfenTemplateAudioProcessor::dryGainForAmount (double amount, bool atM
     return atMaximum ? 0.0 : std::pow (10.0, (amount * -80.0) / 20.0);
 }
 
+bool QuillfenTemplateAudioProcessor::takeResponseChanged() noexcept
+{
+    // Both flags are cleared, whichever is set.
+    const bool designChanged = engine.takeResponseChanged();
+    const bool newRate = rateChanged.exchange (false);
+    return designChanged || newRate;
+}
+
 double QuillfenTemplateAudioProcessor::responseAt (double frequencyHz) const
 {
     const juce::ScopedLock lock (getCallbackLock());
@@ -139,6 +147,7 @@ double QuillfenTemplateAudioProcessor::responseAt (double frequencyHz) const
 void QuillfenTemplateAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     // A new rate marks the rate-dependent frequency, which redesigns the filter.
+    const bool newRate = sampleRate != getCurrentSampleRate();
     QuillfenAudioProcessor::prepareToPlay (sampleRate, maximumExpectedSamplesPerBlock);
 
     // Under the callback lock: the editor's pending-change pass may redesign the filter on the
@@ -153,6 +162,11 @@ void QuillfenTemplateAudioProcessor::prepareToPlay (double sampleRate, int maxim
 
     if (latency != getLatencySamples())
         setLatencySamples (latency);
+
+    // After the rate is stored: the display reads it when it takes the flag. An unsupported rate
+    // designs nothing, so without this the display would keep the old rate's curve.
+    if (newRate)
+        rateChanged = true;
 }
 
 void QuillfenTemplateAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -72,7 +72,9 @@ public:
     // Queries for the editor and the magnitude display.
     bool isHostBypassed() const noexcept { return hostBypassed.load(); }
     bool isFilterActive() const noexcept { return engine.isActive(); }
-    bool takeResponseChanged() noexcept { return engine.takeResponseChanged(); }
+    // The response changed since the last call: a new design or mix, or a new sample rate (also
+    // between two rates the filter does not support, where the display's message differs).
+    bool takeResponseChanged() noexcept;
     double responseAt (double frequencyHz) const; // under the callback lock
 
     const brevalon::FirLowpassEngine& getEngine() const noexcept { return engine; }
@@ -92,6 +94,7 @@ private:
 
     brevalon::FirLowpassEngine engine;
     std::atomic<bool> hostBypassed{ false };
+    std::atomic<bool> rateChanged{ false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillfenTemplateAudioProcessor)
 };

@@ -13,26 +13,30 @@ const double* CornerCompensationTable::sectionFor (double sampleRate) noexcept
     return nullptr;
 }
 
+int CornerCompensationTable::keyIndexFor (double cornerHz) noexcept
+{
+    // Written so that NaN clamps to the first key.
+    const double corner = cornerHz > lastKey ? lastKey : (cornerHz >= firstKey ? cornerHz : firstKey);
+    const int row = static_cast<int> (std::floor ((corner - firstKey) / keyStep));
+    if (row >= rowCount - 1)
+        return rowCount - 1;
+    // Both distances are exact, so only a corner exactly halfway counts as a tie; it rounds up,
+    // as the value's text does.
+    const double lowerKey = firstKey + keyStep * row;
+    return (lowerKey + keyStep) - corner <= corner - lowerKey ? row + 1 : row;
+}
+
+double CornerCompensationTable::keyFor (double cornerHz) noexcept
+{
+    return firstKey + keyStep * keyIndexFor (cornerHz);
+}
+
 const double* CornerCompensationTable::rowFor (double cornerHz, double sampleRate) noexcept
 {
     const double* section = sectionFor (sampleRate);
     if (section == nullptr)
         return nullptr;
-
-    // Written so that NaN clamps to the first key.
-    const double corner = cornerHz > lastKey ? lastKey : (cornerHz >= firstKey ? cornerHz : firstKey);
-    int row = static_cast<int> (std::floor ((corner - firstKey) / keyStep));
-    if (row < rowCount - 1)
-    {
-        const double lowerKey = firstKey + keyStep * row;
-        if ((lowerKey + keyStep) - corner < corner - lowerKey)
-            ++row;
-    }
-    else
-    {
-        row = rowCount - 1;
-    }
-    return section + 1 + row * rowSize + 1;
+    return section + 1 + keyIndexFor (cornerHz) * rowSize + 1;
 }
 
 } // namespace brevalon

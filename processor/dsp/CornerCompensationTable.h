@@ -30,8 +30,12 @@ public:
     // Start of the section for exactly this rate (its first entry is the rate), or nullptr.
     static const double* sectionFor (double sampleRate) noexcept;
 
-    // c0..c9 of the row whose key is nearest to the corner (clamped to the keys; a tie picks the
-    // lower key), or nullptr when the rate has no section.
+    // The key a corner is designed for: the nearest one, the corner clamped to the keys; a corner
+    // exactly halfway between two keys takes the upper one. keyIndexFor gives its row number.
+    static int keyIndexFor (double cornerHz) noexcept;
+    static double keyFor (double cornerHz) noexcept;
+
+    // c0..c9 of the row of keyFor (cornerHz), or nullptr when the rate has no section.
     static const double* rowFor (double cornerHz, double sampleRate) noexcept;
 };
 

@@ -32,16 +32,18 @@ int nominalLengthFor (double sampleRate) noexcept;
 // Kaiser window parameter g for a slope 0..1; the window length is e^g + 1.
 double windowParameterFor (double slope, double sampleRate) noexcept;
 
-// Designs the linear-phase low-pass whose magnitude is -0.1 dB at `cornerHz`.
-// Precondition: 88200 <= sampleRate <= 384000.
+// Designs the linear-phase low-pass whose magnitude is -0.1 dB at `cornerHz` (quantised to the
+// table's 100 Hz keys, CornerCompensationTable::keyFor). Allocation-free and bounded, so it may
+// run on the audio thread. Precondition: 88200 <= sampleRate <= 384000.
 FirDesign designLowpass (double cornerHz, double slope, double sampleRate) noexcept;
 
 // The design with an explicit sinc cutoff (steps after the corner lookup). Used by
 // designLowpass and by the generator of the compensation table.
 FirDesign designWindowedSinc (double sincCutoffHz, double windowParameter, double sampleRate) noexcept;
 
-// Sinc cutoff (Hz) that puts the -0.1 dB point at `cornerHz`, from the compensation table.
-// Rates without a table section give 25000 Hz.
+// Sinc cutoff (Hz) that puts the -0.1 dB point at `cornerHz`'s key: from the compensation table
+// at its five rates; at any other rate found by a bounded search on the design's own magnitude
+// at the key (a few operations per tap and step, no allocation).
 double compensatedCutoff (double cornerHz, double windowParameter, double sampleRate) noexcept;
 
 // Modified Bessel function of the first kind, order 0, by its power series.

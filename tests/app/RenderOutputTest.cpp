@@ -1,9 +1,9 @@
 // brevalon-render run as a program on small generated files: where the output lands in time,
 // that it is the processor's output bit for bit, and what the written files look like.
 
+#include "RenderTestSupport.h"
 #include "app/FilterSettings.h"
 #include "processor/QuillfenTemplateAudioProcessor.h"
-#include "RenderTestSupport.h"
 
 #include "processor/dsp/FirDesign.h"
 
@@ -265,7 +265,9 @@ TEST (RenderPassThrough, RatesOutsideTheFilterRangeLeaveTheAudioUnchanged)
 
         const auto run = runRenderer ({ input.getFullPathName(), output.getFullPathName() });
         ASSERT_EQ (run.exitCode, 0) << run.output;
-        EXPECT_TRUE (run.output.contains ("System bandwidth close to audible bandwidth")) << run.output;
+        const bool above = c.rate > 384000.0;
+        EXPECT_EQ (run.output.contains ("System bandwidth close to audible bandwidth"), ! above) << run.output;
+        EXPECT_EQ (run.output.contains ("Sample rate too high for the filter"), above) << run.output;
         EXPECT_TRUE (run.output.contains (juce::String (c.rate, 0))) << run.output;
         EXPECT_TRUE (identical (readAudioFile (output).samples, readAudioFile (input).samples));
     }

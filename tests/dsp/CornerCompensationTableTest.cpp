@@ -45,19 +45,24 @@ TEST (CornerCompensationTable, PublishedRowsAreKeptVerbatim)
     EXPECT_EQ (Table::rowFor (21000, 192000)[3], -12780086.35426425);
 }
 
-TEST (CornerCompensationTable, NearestRowWithTiesToTheLowerKey)
+// A corner exactly halfway between two keys takes the upper one, as "21.05" shows as "21.1 kHz";
+// every other corner takes the nearest key.
+TEST (CornerCompensationTable, NearestRowWithTiesToTheUpperKey)
 {
     const struct
     {
         double corner, key;
     } cases[] = {
-        { 21000, 21000 },         { 21049.9, 21000 }, { 21050, 21000 }, { 21050.001, 21100 },
-        { 21051, 21100 },         { 19999, 20000 },   { 0, 20000 },     { -5, 20000 },
-        { 24950, 24900 },         { 24951, 25000 },   { 25000, 25000 }, { 1e9, 25000 },
-        { std::nan (""), 20000 },
+        { 21000, 21000 },   { 21049.9, 21000 }, { 21049.999999, 21000 }, { 21050, 21100 }, { 21050.001, 21100 }, { 21051, 21100 },
+        { 21150, 21200 },   { 22450, 22500 },   { 20050, 20100 },        { 19999, 20000 }, { 0, 20000 },         { -5, 20000 },
+        { 24949.9, 24900 }, { 24950, 25000 },   { 24951, 25000 },        { 25000, 25000 }, { 1e9, 25000 },       { std::nan (""), 20000 },
     };
     for (const auto& c : cases)
+    {
         EXPECT_EQ (Table::rowFor (c.corner, 96000)[-1], c.key) << c.corner;
+        EXPECT_EQ (Table::keyFor (c.corner), c.key) << c.corner;
+        EXPECT_EQ (Table::keyIndexFor (c.corner), (int)((c.key - 20000) / 100)) << c.corner;
+    }
 }
 
 // Every row meets its defining property: at its section's rate, over the whole slope range, the

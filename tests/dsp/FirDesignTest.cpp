@@ -60,7 +60,6 @@ TEST (FirDesign, WorkedDesigns)
         { 96000, 21000, 0.75, 91, 51.6107, 25798.59, 0.01, 47, 22, -0.106, 0.0006 },
         { 88200, 20000, 1.0, 83, 83.6875, 22734.12, 120.0, 77, 3, -0.1, 0.02 },
         { 384000, 25000, 0.0, 361, 37.0, 51927.74, 260.0, 35, 163, -0.1, 0.02 },
-        { 352800, 21000, 0.75, 331, 186.9944, 25000.0, 0.0, 165, 83, -0.305, 0.0006 },
     };
     for (const auto& c : cases)
     {
@@ -122,9 +121,11 @@ TEST (FirDesign, SlopeExtremesAt192k)
 
 TEST (FirDesign, CornerIsQuantisedToTableKeysAndClamped)
 {
-    for (const double rate : { 96000.0, 192000.0 })
+    for (const double rate : { 96000.0, 192000.0, 100000.0, 352800.0 })
     {
-        EXPECT_TRUE (sameTaps (designLowpass (21000, 0.75, rate), designLowpass (21050, 0.75, rate)));
+        SCOPED_TRACE (rate);
+        EXPECT_TRUE (sameTaps (designLowpass (21000, 0.75, rate), designLowpass (21049.9, 0.75, rate)));
+        EXPECT_TRUE (sameTaps (designLowpass (21050, 0.75, rate), designLowpass (21100, 0.75, rate))) << "a tie takes the upper key";
         EXPECT_TRUE (sameTaps (designLowpass (21051, 0.75, rate), designLowpass (21100, 0.75, rate)));
         EXPECT_FALSE (sameTaps (designLowpass (21000, 0.75, rate), designLowpass (21100, 0.75, rate)));
         EXPECT_TRUE (sameTaps (designLowpass (12000, 0.5, rate), designLowpass (20000, 0.5, rate)));
@@ -132,13 +133,68 @@ TEST (FirDesign, CornerIsQuantisedToTableKeysAndClamped)
     }
 }
 
-TEST (FirDesign, RateWithoutTableSectionUsesFixedCutoff)
+namespace
 {
-    for (const double corner : { 20000.0, 21000.0, 25000.0 })
+// The magnitude in dB of the taps' own DTFT at f, summed directly in long double.
+double dtftDb (const FirDesign& d, double frequency, double rate)
+{
+    const long double w = -2.0L * 3.141592653589793238462643383279L * frequency / rate;
+    std::complex<long double> sum;
+    for (int n = 0; n < d.count; ++n)
+        sum += (long double)d.coefficients[(size_t)n] * std::polar (1.0L, w * n);
+    return (double)(20.0L * std::log10 (std::abs (sum)));
+}
+} // namespace
+
+// Rates inside the supported range without a table section (DXD and odd rates) meet the same
+// property as the table: every key, over the slope range, lies within 0.02 dB of -0.1 dB.
+TEST (FirDesign, RatesWithoutTableSectionPlaceEveryKeyAtMinusPointOneDecibel)
+{
+    // 89 kHz: so short a window that the cutoff lies near half the rate.
+    for (const double rate : { 352800.0, 100000.0, 250000.0, 89000.0 })
+    {
+        ASSERT_EQ (CornerCompensationTable::sectionFor (rate), nullptr);
+        double worst = 0.0;
+        for (int row = 0; row < CornerCompensationTable::rowCount; ++row)
+        {
+            const double key = 20000.0 + 100.0 * row;
+            for (const double slope : { 0.0, 0.1, 0.25, 0.3, 0.5, 0.6, 0.75, 0.9, 1.0 })
+            {
+                SCOPED_TRACE (testing::Message() << rate << " Hz, key " << key << ", slope " << slope);
+                const auto d = designLowpass (key, slope, rate);
+                const double db = dtftDb (d, key, rate);
+                worst = std::fmax (worst, std::abs (db + 0.1));
+                ASSERT_NEAR (db, -0.1, 0.02);
+                // The crossing is the corner of a falling edge, not a ripple.
+                ASSERT_GT (dtftDb (d, key - 500.0, rate), db);
+                ASSERT_LT (dtftDb (d, key + 500.0, rate), db);
+                ASSERT_EQ (d.nominalLength, nominalLengthFor (rate));
+            }
+        }
+        RecordProperty ("worstDeviationDb" + std::to_string ((int)rate), std::to_string (worst));
+    }
+}
+
+TEST (FirDesign, RatesWithoutTableSectionFollowTheCorner)
+{
+    // The cutoff moves with the corner and lies above it, below half the rate; the design is the
+    // windowed sinc at that cutoff.
+    for (const double rate : { 352800.0, 100000.0, 250000.0 })
         for (const double slope : { 0.0, 0.5, 1.0 })
-            EXPECT_EQ (compensatedCutoff (corner, windowParameterFor (slope, 352800), 352800), 25000.0);
-    // The -0.1 dB point is not honoured there.
-    EXPECT_LT (magnitudeDb (designLowpass (21000, 0.75, 352800), 21000, 352800), -0.2);
+        {
+            SCOPED_TRACE (testing::Message() << rate << " Hz, slope " << slope);
+            const double g = windowParameterFor (slope, rate);
+            double previous = 0.0;
+            for (const double corner : { 20000.0, 21000.0, 23000.0, 25000.0 })
+            {
+                const double cutoff = compensatedCutoff (corner, g, rate);
+                EXPECT_GT (cutoff, corner);
+                EXPECT_LT (cutoff, rate / 2.0);
+                EXPECT_GT (cutoff, previous);
+                previous = cutoff;
+                EXPECT_TRUE (sameTaps (designLowpass (corner, slope, rate), designWindowedSinc (cutoff, g, rate)));
+            }
+        }
 }
 
 TEST (FirDesign, BesselSeriesMatchesLibrary)

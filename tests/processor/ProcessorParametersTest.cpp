@@ -1,8 +1,11 @@
 #include "processor/QuillfenTemplateAudioProcessor.h"
+#include "processor/dsp/FirDesign.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 using namespace brevalon;
 
@@ -103,6 +106,43 @@ TEST (ProcessorParameters, TheEngineReceivesTheValuesAsProcessingReadsThem)
     runBlock (processor);
     EXPECT_EQ (processor.getEngine().getDryGain(), 0.0) << "at its maximum the mix has no dry path";
     EXPECT_FALSE (processor.getEngine().isBypassed());
+}
+
+// What the frequency's text shows is the corner the filter is designed for: the engine's taps
+// are those of a design for the shown value, also for typed values exactly halfway between two
+// 0.1 kHz steps, and for values just beside those.
+TEST (ProcessorParameters, TheShownFrequencyIsTheDesignedCorner)
+{
+    juce::StringArray typed{ "21.05", "21.15", "22.45", "24.95", "20.05", "21.0499", "21.0501", "23456.7", "20", "25" };
+    std::mt19937 random (3);
+    std::uniform_real_distribution<double> anywhere (20000.0, 25000.0);
+    for (int i = 0; i < 40; ++i)
+        typed.add (juce::String (anywhere (random), 2));
+    for (int tie = 20050; tie < 25000; tie += 100)
+        typed.add (juce::String (tie));
+
+    for (const double rate : { 96000.0, 352800.0 })
+    {
+        Processor processor;
+        processor.prepareToPlay (rate, 32);
+        auto* frequency = processor.getParamManager().getParameterAt (Processor::freqParam);
+        for (const auto& text : typed)
+        {
+            SCOPED_TRACE (testing::Message() << rate << " Hz, typed " << text);
+            double value = 0.0;
+            ASSERT_TRUE (frequency->parsePlain (text, value));
+            frequency->setNormalised (frequency->plainToNormalised (value));
+            runBlock (processor);
+
+            const auto shown = frequency->getTextWithUnit();
+            double shownHz = 0.0;
+            ASSERT_TRUE (frequency->parsePlain (shown, shownHz)) << shown;
+            const auto& engine = processor.getEngine();
+            const auto expected = designLowpass (shownHz, engine.getDesignSlope(), rate);
+            ASSERT_EQ (engine.getTapCount(), expected.count) << shown;
+            EXPECT_EQ (std::memcmp (engine.getTaps(), expected.coefficients.data(), sizeof (double) * (size_t)expected.count), 0) << shown;
+        }
+    }
 }
 
 TEST (ProcessorParameters, ConvenienceSettersGoThroughTheParameters)

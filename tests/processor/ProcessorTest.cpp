@@ -295,15 +295,18 @@ TEST (Processor, ResponseQueryWaitsForTheCallbackLock)
     EXPECT_NEAR (20.0 * std::log10 (query.get()), -0.106, 0.001);
 }
 
-// The audio path neither allocates nor takes the callback lock (the host's wrapper holds it).
+// The audio path neither allocates nor takes the callback lock (the host's wrapper holds it),
+// also at a rate without a table section, whose redesigns search for the cutoff.
 TEST (Processor, ProcessingNeitherAllocatesNorLocks)
 {
     Processor processor;
-    processor.prepareToPlay (192000, 512);
     auto buffer = makeNoise (2, 512, 8, 1.0f);
     juce::MidiBuffer midi;
 
+    for (const double rate : { 352800.0, 192000.0 })
     {
+        SCOPED_TRACE (rate);
+        processor.prepareToPlay (rate, 512);
         brevalon::test::AllocationScope scope;
         for (int block = 0; block < 50; ++block)
         {
