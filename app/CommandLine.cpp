@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/BatchRenderer.h"
 #include "app/OfflineRenderer.h"
 #include "processor/dsp/FirLowpassEngine.h"
 
@@ -21,7 +22,9 @@ constexpr unsigned inRender = 1u << 0;
 constexpr unsigned inDemo = 1u << 1;
 constexpr unsigned inPrintTaps = 1u << 2;
 constexpr unsigned inExportIr = 1u << 3;
-constexpr unsigned inEveryMode = inRender | inDemo | inPrintTaps | inExportIr;
+constexpr unsigned inBatch = 1u << 4;
+constexpr unsigned inRenders = inRender | inBatch; // one file or several
+constexpr unsigned inEveryMode = inRenders | inDemo | inPrintTaps | inExportIr;
 
 unsigned modeBit (Mode mode)
 {
@@ -33,6 +36,8 @@ unsigned modeBit (Mode mode)
         return inPrintTaps;
     case Mode::exportIr:
         return inExportIr;
+    case Mode::batch:
+        return inBatch;
     default:
         return inRender;
     }
@@ -48,18 +53,21 @@ struct OptionSpec
 const OptionSpec optionSpecs[] = {
     { "frequency", true, inEveryMode },
     { "slope", true, inEveryMode },
-    { "mix", true, inRender | inDemo },
-    { "bypass", false, inRender | inDemo },
-    { "block", true, inRender | inDemo },
-    { "no-latency-compensation", false, inRender | inDemo },
-    { "format", true, inRender },
-    { "bits", true, inRender },
+    { "mix", true, inRenders | inDemo },
+    { "bypass", false, inRenders | inDemo },
+    { "block", true, inRenders | inDemo },
+    { "no-latency-compensation", false, inRenders | inDemo },
+    { "format", true, inRenders },
+    { "bits", true, inRenders },
+    { "dither", true, inRenders },
+    { "jobs", true, inBatch },
     { "rate", true, inPrintTaps | inExportIr },
     { "quiet", false, inEveryMode },
     { "preset", true, inEveryMode },
     { "state", true, inEveryMode },
     { "list-presets", false, 0 },
     { "demo", true, 0 },
+    { "output-dir", true, 0 },
     { "print-taps", false, 0 },
     { "export-ir", true, 0 },
     { "help", false, 0 },
@@ -84,6 +92,8 @@ juce::String describeMode (Mode mode)
         return "--print-taps";
     case Mode::exportIr:
         return "--export-ir";
+    case Mode::batch:
+        return "--output-dir";
     default:
         return "rendering a file";
     }
@@ -217,6 +227,13 @@ Status readFormatOptions (const OptionValues& options, Command& command)
             return usageError (describeValue ("bits", bits->second) + ": must be 8, 16, 24 or 32");
         command.bits = *value;
     }
+    if (const auto dither = options.find ("dither"); dither != options.end())
+    {
+        const juce::String name = juce::String (dither->second).toLowerCase();
+        if (name != "tpdf" && name != "none")
+            return usageError (describeValue ("dither", dither->second) + ": must be tpdf or none");
+        command.dither = name == "tpdf" ? DitherChoice::tpdf : DitherChoice::none;
+    }
     return Status::success();
 }
 
@@ -230,6 +247,7 @@ Status chooseMode (const OptionValues& options, Command& command)
         juce::String Command::*value;
     } modeOptions[] = {
         { "demo", Mode::demo, &Command::demoFolder },
+        { "output-dir", Mode::batch, &Command::outputFolder },
         { "print-taps", Mode::printTaps, nullptr },
         { "export-ir", Mode::exportIr, &Command::irFile },
         { "list-presets", Mode::listPresets, nullptr },
@@ -247,7 +265,7 @@ Status chooseMode (const OptionValues& options, Command& command)
         ++selected;
     }
     if (selected > 1)
-        return usageError ("--demo, --print-taps, --export-ir and --list-presets cannot be combined");
+        return usageError ("--demo, --print-taps, --export-ir, --list-presets and --output-dir cannot be combined");
     return Status::success();
 }
 
@@ -276,6 +294,14 @@ Status checkPositionals (const std::vector<std::string>& positionals, Command& c
             return usageError ("unexpected argument " + juce::String (positionals[2]).quoted());
         command.input = positionals[0];
         command.output = positionals[1];
+        return Status::success();
+    }
+    if (command.mode == Mode::batch)
+    {
+        if (positionals.empty())
+            return usageError ("--output-dir needs at least one INPUT");
+        for (const auto& input : positionals)
+            command.inputs.add (input);
         return Status::success();
     }
     if (! positionals.empty())
@@ -327,6 +353,7 @@ ParsedCommand parseCommandLine (const std::vector<std::string>& arguments)
         readValue (options, "mix", 0.0, 100.0, filter.mixPercent),
         readValue (options, "block", 1, OfflineRenderer::maxBlockSize, command.blockSize),
         readValue (options, "rate", FirLowpassEngine::minSampleRate, FirLowpassEngine::maxSampleRate, command.rate),
+        readValue (options, "jobs", 1, BatchRenderer::maxJobs, command.jobs),
         readFormatOptions (options, command),
     };
     for (const auto& status : conversions)
@@ -353,6 +380,8 @@ ParsedCommand parseCommandLine (const std::vector<std::string>& arguments)
         return fail (usageError (describeMode (command.mode) + " needs --rate"));
     if (command.mode == Mode::demo && command.demoFolder.isEmpty())
         return fail (usageError ("--demo needs a folder"));
+    if (command.mode == Mode::batch && command.outputFolder.isEmpty())
+        return fail (usageError ("--output-dir needs a folder"));
     if (command.mode == Mode::exportIr && command.irFile.isEmpty())
         return fail (usageError ("--export-ir needs a file name"));
 

@@ -44,10 +44,28 @@ private:
     juce::AudioFormatWriter& writer;
 };
 
-juce::File resolve (const juce::String& path)
+// Adds TPDF dither to the frames on their way to the next sink.
+class DitheringSink : public FrameSink
 {
-    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-}
+public:
+    DitheringSink (FrameSink& nextSink, int numChannels, int bits)
+        : next (nextSink),
+          dither (numChannels, bits),
+          dithered (numChannels, 0)
+    {
+    }
+    bool write (const juce::AudioBuffer<float>& source, int startSample, int numSamples) override
+    {
+        dithered.setSize (dithered.getNumChannels(), numSamples, false, false, true);
+        dither.apply (source, startSample, numSamples, dithered);
+        return next.write (dithered, 0, numSamples);
+    }
+
+private:
+    FrameSink& next;
+    TpdfDither dither;
+    juce::AudioBuffer<float> dithered;
+};
 
 juce::String describeChannels (int numChannels)
 {
@@ -62,6 +80,11 @@ juce::String describeBits (int bits, juce::AudioFormat& format)
 }
 
 } // namespace
+
+juce::File resolvePath (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
 
 bool isSameFile (const juce::File& a, const juce::File& b)
 {
@@ -83,8 +106,8 @@ FileRenderer::FileRenderer (Console& consoleToUse)
 
 Status FileRenderer::render (const FileRenderRequest& request)
 {
-    const juce::File inputFile = resolve (request.input);
-    const juce::File outputFile = resolve (request.output);
+    const juce::File inputFile = resolvePath (request.input);
+    const juce::File outputFile = resolvePath (request.output);
     const juce::String& inputName = request.input;
     const juce::String& outputName = request.output;
 
@@ -145,15 +168,28 @@ Status FileRenderer::render (const FileRenderRequest& request)
                                 describeChannels (numChannels) + ", " + juce::String (bits) + " bits");
 
     const double seconds = static_cast<double> (reader->lengthInSamples) / sampleRate;
-    const bool showProgress = console.showsProgress() && seconds > progressThresholdSeconds;
+    const bool showProgress = ! request.progress && console.showsProgress() && seconds > progressThresholdSeconds;
     const auto label = "Rendering " + inputName;
 
+    // A cut to 16 bits or fewer makes the rounding audible as distortion on quiet processed
+    // signals; dither turns it into a constant noise floor. Unprocessed audio keeps its samples.
+    const bool integerOutput = bits <= 24;
+    const bool dithered = integerOutput && (request.dither == DitherChoice::tpdf ||
+                                            (request.dither == DitherChoice::automatic && bits <= 16 && renderer.changesSignal()));
+
     ReaderSource source (*reader);
-    WriterSink sink (*writer);
+    WriterSink writerSink (*writer);
+    std::optional<DitheringSink> ditheringSink;
+    if (dithered)
+        ditheringSink.emplace (writerSink, numChannels, bits);
+    FrameSink& sink = dithered ? static_cast<FrameSink&> (*ditheringSink) : writerSink;
+
     const double startMs = juce::Time::getMillisecondCounterHiRes();
     const auto outcome = renderer.render (source, sink,
                                           [&] (double fraction)
                                           {
+                                              if (request.progress)
+                                                  request.progress (fraction, seconds);
                                               if (! showProgress)
                                                   return;
                                               const double elapsed = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
@@ -175,7 +211,8 @@ Status FileRenderer::render (const FileRenderRequest& request)
     console.info (inputName + " -> " + outputName + ": " + formatName + ", " + describeBits (bits, *format) + ", " +
                   describeChannels (numChannels) + ", " + juce::String (sampleRate, 0) + " Hz, " + juce::String (seconds, 3) +
                   " s; latency " + juce::String (latency) + " samples" +
-                  (latency == 0 ? juce::String() : (request.compensateLatency ? juce::String (", compensated") : juce::String (", kept"))));
+                  (latency == 0 ? juce::String() : (request.compensateLatency ? juce::String (", compensated") : juce::String (", kept"))) +
+                  (dithered ? "; TPDF dither" : ""));
     return Status::success();
 }
 

@@ -67,6 +67,10 @@ public:
     int getLatencySamples() const noexcept { return processor.getLatencySamples(); }
     bool isFilterActive() const noexcept { return processor.isFilterActive(); }
 
+    // True when the output can differ from the input: the filter works at this rate, is not
+    // bypassed and mixes some filtered signal in. Otherwise the input passes bit for bit.
+    bool changesSignal() const noexcept { return processor.isFilterActive() && ! processor.getBypass() && processor.getMix() > 0.0; }
+
     // Streams the whole source through the processor into the sink; the source is read and
     // the sink written on the renderer's own threads, one chunk at a time and in order.
     // `progress`, if set, is called on the calling thread after every chunk processed with the
