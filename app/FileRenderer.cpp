@@ -2,6 +2,8 @@
 
 #include "app/OfflineRenderer.h"
 #include "app/OutputFile.h"
+#include "app/WavFrameSink.h"
+#include "app/WavFrameSource.h"
 
 #include <filesystem>
 
@@ -28,20 +30,25 @@ private:
     juce::AudioFormatReader& reader;
 };
 
-class WriterSink : public FrameSink
+class WriterSink : public FileFrameSink
 {
 public:
-    explicit WriterSink (juce::AudioFormatWriter& writerToUse)
-        : writer (writerToUse)
+    explicit WriterSink (std::unique_ptr<juce::AudioFormatWriter> writerToUse)
+        : writer (std::move (writerToUse))
     {
     }
     bool write (const juce::AudioBuffer<float>& source, int startSample, int numSamples) override
     {
-        return writer.writeFromAudioSampleBuffer (source, startSample, numSamples);
+        return writer->writeFromAudioSampleBuffer (source, startSample, numSamples);
+    }
+    bool finish() override
+    {
+        writer.reset(); // completes the header and closes the file
+        return true;
     }
 
 private:
-    juce::AudioFormatWriter& writer;
+    std::unique_ptr<juce::AudioFormatWriter> writer;
 };
 
 // Adds TPDF dither to the frames on their way to the next sink.
@@ -162,10 +169,20 @@ Status FileRenderer::render (const FileRenderRequest& request)
     auto stream = output.openStream (status);
     if (stream == nullptr)
         return status;
-    auto writer = formats.createWriter (*format, std::move (stream), sampleRate, numChannels, bits);
-    if (writer == nullptr)
-        return Status::failure (outputName + ": cannot write " + formatName + " at " + juce::String (sampleRate, 0) + " Hz, " +
-                                describeChannels (numChannels) + ", " + juce::String (bits) + " bits");
+    // WAV goes through a writer that converts in bulk; it writes what JUCE's writer would.
+    std::unique_ptr<FileFrameSink> fileSink;
+    if (formatName == "WAV" && WavFrameSink::canWrite (numChannels, bits, reader->lengthInSamples))
+    {
+        fileSink = std::make_unique<WavFrameSink> (std::move (stream), sampleRate, numChannels, bits);
+    }
+    else
+    {
+        auto writer = formats.createWriter (*format, std::move (stream), sampleRate, numChannels, bits);
+        if (writer == nullptr)
+            return Status::failure (outputName + ": cannot write " + formatName + " at " + juce::String (sampleRate, 0) + " Hz, " +
+                                    describeChannels (numChannels) + ", " + juce::String (bits) + " bits");
+        fileSink = std::make_unique<WriterSink> (std::move (writer));
+    }
 
     const double seconds = static_cast<double> (reader->lengthInSamples) / sampleRate;
     const bool showProgress = ! request.progress && console.showsProgress() && seconds > progressThresholdSeconds;
@@ -177,12 +194,15 @@ Status FileRenderer::render (const FileRenderRequest& request)
     const bool dithered = integerOutput && (request.dither == DitherChoice::tpdf ||
                                             (request.dither == DitherChoice::automatic && bits <= 16 && renderer.changesSignal()));
 
-    ReaderSource source (*reader);
-    WriterSink writerSink (*writer);
+    // A WAV input is read straight from its data chunk where that gives what JUCE's reader gives.
+    ReaderSource readerSource (*reader);
+    const auto wavSource = WavFrameSource::create (inputFile, *reader);
+    FrameSource& source = wavSource != nullptr ? static_cast<FrameSource&> (*wavSource) : readerSource;
+
     std::optional<DitheringSink> ditheringSink;
     if (dithered)
-        ditheringSink.emplace (writerSink, numChannels, bits);
-    FrameSink& sink = dithered ? static_cast<FrameSink&> (*ditheringSink) : writerSink;
+        ditheringSink.emplace (*fileSink, numChannels, bits);
+    FrameSink& sink = dithered ? static_cast<FrameSink&> (*ditheringSink) : *fileSink;
 
     const double startMs = juce::Time::getMillisecondCounterHiRes();
     const auto outcome = renderer.render (source, sink,
@@ -197,11 +217,11 @@ Status FileRenderer::render (const FileRenderRequest& request)
                                           });
     if (showProgress)
         console.finishProgress();
-    writer.reset(); // completes the header and closes the temporary file
+    const bool finished = fileSink->finish();
 
     if (outcome == OfflineRenderer::Outcome::readFailed)
         return Status::failure (inputName + ": read error");
-    if (outcome == OfflineRenderer::Outcome::writeFailed)
+    if (outcome == OfflineRenderer::Outcome::writeFailed || ! finished)
         return Status::failure (outputName + ": write error (disk full?)");
     if (auto committed = output.commit(); ! committed.ok())
         return committed;
