@@ -392,6 +392,7 @@ juce::String helpText()
 {
     return R"(Usage:
   brevalon-render [options] INPUT OUTPUT
+  brevalon-render [options] --output-dir DIR INPUT...
   brevalon-render --demo OUTDIR [filter options]
   brevalon-render --print-taps --rate HZ [--frequency HZ] [--slope PERCENT]
   brevalon-render --export-ir FILE.wav --rate HZ [--frequency HZ] [--slope PERCENT]
@@ -407,6 +408,13 @@ written to a hidden temporary file beside it (.brevalon-XXXXXX.tmp) and moved in
 when complete; SIGINT, SIGTERM and SIGHUP delete the temporary file.
 The filter works from 88200 to 384000 Hz; at other rates the audio is written unchanged, as the
 plug-in passes it through ("System bandwidth close to audible bandwidth").
+
+With --output-dir, each INPUT is rendered into DIR (created if missing) under its own name, with
+the extension of the --format given if that is another format's; the files run in parallel,
+each exactly as a render of that file alone. Two INPUTs that would write the same output, or an
+output that would replace an INPUT, are a usage error found before any work starts. A file that
+fails is named and leaves no output; the others are still rendered. On a terminal a progress
+line shows the files done and the overall speed.
 
 Filter options:
   --frequency HZ     corner frequency (the -0.1 dB point), 20000..25000 (default 21000)
@@ -433,6 +441,16 @@ Rendering options:
   --format FORMAT    output format: wav, aiff or flac (default: the input's)
   --bits N           output bit depth: 8, 16, 24 or 32 (default: the input's). WAV stores 8, 16,
                      24 or 32 (32 is floating point), AIFF 8, 16 or 24, FLAC 16 or 24.
+  --dither tpdf|none dither added when the samples are cut to the output's word length.
+                     By default TPDF dither (triangular, +-1 LSB, from a fixed seed, so the same
+                     render gives the same file) is added when the output has 16 bits or fewer
+                     and the filter changes the signal; none at 24 bits, in floating point, and
+                     where the audio passes unchanged (rates outside 88200..384000 Hz, --bypass,
+                     --mix 0), which keeps its samples. tpdf: dither every integer output (8, 16
+                     or 24 bits). none: plain conversion, never dither.
+  --output-dir DIR   render every INPUT into DIR (see above)
+  --jobs N           files rendered at once with --output-dir, 1..32 (default: one per
+                     processor core)
   --quiet            print nothing but errors
 
 Other modes:
@@ -456,17 +474,20 @@ Options may be written as "--name value" or "--name=value"; "--" ends the option
 
 Exit codes:
   0  success; also for an INPUT that ends before the length its header claims (an unfinished
-     recording, a cut copy) or whose WAV header still holds a recorder's placeholder sizes: the
-     frames present are rendered, with a warning
+     recording, a cut copy) or whose WAV header still holds a recorder's placeholder sizes or a
+     size that cannot be true (a RIFF size ending before the audio, a data size past the end of
+     the file): the frames present are rendered, with a warning
   1  processing or file error: INPUT missing, unreadable, not WAV/AIFF/FLAC, with more than
      two channels, samples of a size that cannot be read (12 or 20 bits in WAV or AIFF) or
      without audio frames; OUTPUT cannot be written; the file of --state @FILE cannot be read
   2  usage error: unknown option, missing or non-numeric value, value out of range, OUTPUT the
      same file as INPUT, an OUTPUT or --export-ir FILE extension of another format, a bit
      depth the output format cannot store, an unknown --preset, a --state without a state
-     code, a --state @FILE longer than 1 MiB
-  128+N  stopped by signal N (SIGINT, SIGTERM or SIGHUP)
-No output file is left behind when the exit code is not 0.)";
+     code, a --state @FILE longer than 1 MiB; with --output-dir, two INPUTs of one output name
+     or an output that would replace an INPUT
+  128+N  stopped by signal N (SIGINT, SIGTERM or SIGHUP); every job stops
+No output file is left behind when the exit code is not 0. With --output-dir the exit code is
+the worst of all files', and only the files that failed have no output.)";
 }
 
 } // namespace brevalon::app
