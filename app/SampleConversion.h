@@ -23,6 +23,10 @@ void wavBytesToFloat (const unsigned char* bytes, int bitsPerSample, bool floati
 // as IEEE float, so 32 bits here means float.
 void floatToWavBytes (const float* const* channels, int numChannels, int numFrames, int bitsPerSample, unsigned char* bytes) noexcept;
 
+// Chooses the vector instructions (AVX2, where the processor has them; the default) or the plain
+// loops, which give the same results, for the tests of both. Returns the previous choice.
+bool useVectorInstructions (bool wanted) noexcept;
+
 // Bytes of one frame.
 inline std::size_t wavFrameBytes (int numChannels, int bitsPerSample) noexcept
 {

@@ -5,6 +5,7 @@
 
 #include "RenderTestSupport.h"
 #include "app/AudioFileFormats.h"
+#include "app/SampleConversion.h"
 #include "app/WavFrameSink.h"
 #include "app/WavFrameSource.h"
 
@@ -45,6 +46,23 @@ juce::AudioBuffer<float> awkwardSamples (int numChannels, int numSamples, unsign
             buffer.setSample (channel, i, (i * 7 + channel) % 5 == 0 ? special[(i + channel) % std::size (special)] : value (random));
     return buffer;
 }
+
+// Runs the conversions with the vector instructions, then with the plain loops, restoring the
+// default afterwards.
+class BothConversions
+{
+public:
+    ~BothConversions() { useVectorInstructions (true); }
+    template <typename Body> void run (Body body)
+    {
+        for (const bool vector : { true, false })
+        {
+            SCOPED_TRACE (vector ? "vector instructions" : "plain loops");
+            useVectorInstructions (vector);
+            body();
+        }
+    }
+};
 
 juce::MemoryBlock bytesOf (const juce::File& file)
 {
@@ -110,11 +128,12 @@ TEST (WavFrames, SinkWritesTheBytesJuceWrites)
 {
     TemporaryFolder folder;
     AudioFileFormats formats;
+    BothConversions conversions;
     for (const int channels : { 1, 2 })
         for (const int bits : { 8, 16, 24, 32 })
             for (const int length : { 0, 1, 3, 2049 })
                 for (const double rate : { 96000.0, 88200.7 })
-                {
+                    conversions.run ([&] {
                     SCOPED_TRACE (testing::Message() << channels << " channel(s), " << bits << " bits, " << length << " frames, " << rate << " Hz");
                     const auto samples = awkwardSamples (channels, length, static_cast<unsigned> (bits + length));
                     const auto byJuce = folder.file ("juce.wav");
@@ -131,7 +150,7 @@ TEST (WavFrames, SinkWritesTheBytesJuceWrites)
                     ASSERT_TRUE (sink.finish());
 
                     EXPECT_TRUE (bytesOf (bySink) == bytesOf (byJuce));
-                }
+                });
 }
 
 TEST (WavFrames, SinkLeavesFilesOf4GiBToJuce)
@@ -176,17 +195,21 @@ TEST (WavFrames, SourceReadsWhatJucesReaderReads)
         juce::AudioBuffer<float> byJuce (c.channels, frames), bySource (c.channels, frames);
         ASSERT_TRUE (reader->read (&byJuce, 0, frames, 0, true, true));
 
-        const auto source = WavFrameSource::create (file, *reader);
-        ASSERT_NE (source, nullptr);
-        EXPECT_EQ (source->getLength(), frames);
-        juce::AudioBuffer<float> piece (c.channels, frames);
-        for (const auto& [start, count] : { std::pair{ 0, 1000 }, std::pair{ 1000, 2001 } })
-        {
-            ASSERT_TRUE (source->read (piece, start, count));
-            for (int channel = 0; channel < c.channels; ++channel)
-                bySource.copyFrom (channel, start, piece, channel, 0, count);
-        }
-        EXPECT_TRUE (identical (bySource, byJuce));
+        BothConversions conversions;
+        conversions.run ([&] {
+            const auto source = WavFrameSource::create (file, *reader);
+            ASSERT_NE (source, nullptr);
+            EXPECT_EQ (source->getLength(), frames);
+            juce::AudioBuffer<float> piece (c.channels, frames);
+            bySource.clear();
+            for (const auto& [start, count] : { std::pair{ 0, 1000 }, std::pair{ 1000, 2001 } })
+            {
+                ASSERT_TRUE (source->read (piece, start, count));
+                for (int channel = 0; channel < c.channels; ++channel)
+                    bySource.copyFrom (channel, start, piece, channel, 0, count);
+            }
+            EXPECT_TRUE (identical (bySource, byJuce));
+        });
     }
 }
 
