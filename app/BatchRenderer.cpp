@@ -102,8 +102,8 @@ private:
         for (const double rendered : renderedSeconds)
             seconds += rendered;
         const double elapsed = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
-        console.progress ("Rendering: " + juce::String (filesDone) + " of " + juce::String (numFiles) + " files done,",
-                          fraction / numFiles, elapsed > 0.0 ? seconds / elapsed : 0.0);
+        console.progress ("Rendering: " + juce::String (filesDone) + " of " + juce::String (numFiles) + " files done,", fraction / numFiles,
+                          elapsed > 0.0 ? seconds / elapsed : 0.0);
     }
 
     Console& console;

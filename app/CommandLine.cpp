@@ -246,10 +246,8 @@ Status chooseMode (const OptionValues& options, Command& command)
         Mode mode;
         juce::String Command::*value;
     } modeOptions[] = {
-        { "demo", Mode::demo, &Command::demoFolder },
-        { "output-dir", Mode::batch, &Command::outputFolder },
-        { "print-taps", Mode::printTaps, nullptr },
-        { "export-ir", Mode::exportIr, &Command::irFile },
+        { "demo", Mode::demo, &Command::demoFolder },   { "output-dir", Mode::batch, &Command::outputFolder },
+        { "print-taps", Mode::printTaps, nullptr },     { "export-ir", Mode::exportIr, &Command::irFile },
         { "list-presets", Mode::listPresets, nullptr },
     };
 

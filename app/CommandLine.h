@@ -45,12 +45,13 @@ struct Command
     juce::StringArray inputs;   // batch
     juce::String outputFolder;  // batch
     int jobs = 0;               // batch: files rendered at once; 0 for one per processor core
-    DitherChoice dither = DitherChoice::automatic; // render, batch
     juce::String format;        // render, batch: "wav", "aiff" or "flac"; empty keeps the input's
     std::optional<int> bits;    // render, batch: bit depth; unset keeps the input's
     juce::String demoFolder;    // demo
     juce::String irFile;        // exportIr
     double rate = 0.0;          // printTaps, exportIr
+    // render, batch: dither where the word length is cut
+    DitherChoice dither = DitherChoice::automatic;
 };
 
 struct ParsedCommand

@@ -101,11 +101,11 @@ private:
         std::unique_lock<std::mutex> lock (mutex);
         turn[stage].wait (lock,
                           [&]
-                      {
-                          if (stage == reading)
-                              return stopped || c < finished[writing] + chunksInFlight;
-                          return stopped || c < finished[static_cast<size_t> (stage) - 1];
-                      });
+                          {
+                              if (stage == reading)
+                                  return stopped || c < finished[writing] + chunksInFlight;
+                              return stopped || c < finished[static_cast<size_t> (stage) - 1];
+                          });
         return ! stopped;
     }
 

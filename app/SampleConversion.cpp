@@ -103,7 +103,8 @@ template <int bits, int numChannels> BREVALON_VECTOR void loadFour (const unsign
 
 // wavBytesToFloat for 16 and 24 bits, four frames at a time; returns the frames done. The floats
 // are JUCE's: each integer converted, then multiplied by 2^-31.
-template <int bits, int numChannels> BREVALON_VECTOR int integersToFloatVector (const unsigned char* bytes, float* const* channels, int numFrames) noexcept
+template <int bits, int numChannels>
+BREVALON_VECTOR int integersToFloatVector (const unsigned char* bytes, float* const* channels, int numFrames) noexcept
 {
     constexpr int frameBytes = numChannels * bits / 8;
     const __m128 scale = _mm_set1_ps (fromInt32);
@@ -215,7 +216,8 @@ template <int bits> BREVALON_VECTOR void storeFour (__m128i first, __m128i secon
 }
 
 // Interleaves and stores frames of 32-bit integers four at a time; returns the frames done.
-template <int bits, int numChannels> BREVALON_VECTOR int storeIntegersVector (const std::int32_t* const* integers, int numFrames, unsigned char* bytes) noexcept
+template <int bits, int numChannels>
+BREVALON_VECTOR int storeIntegersVector (const std::int32_t* const* integers, int numFrames, unsigned char* bytes) noexcept
 {
     constexpr int frameBytes = numChannels * bits / 8;
     int i = 0;

@@ -20,8 +20,9 @@ constexpr juce::uint64 maxDataBytes = 0xffff0000u;
 
 bool WavFrameSink::canWrite (int numChannels, int bitsPerSample, juce::int64 numFrames) noexcept
 {
-    return (numChannels == 1 || numChannels == 2) && (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 24 || bitsPerSample == 32) &&
-           numFrames >= 0 && static_cast<juce::uint64> (numFrames) * wavFrameBytes (numChannels, bitsPerSample) < maxDataBytes;
+    return (numChannels == 1 || numChannels == 2) &&
+           (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 24 || bitsPerSample == 32) && numFrames >= 0 &&
+           static_cast<juce::uint64> (numFrames) * wavFrameBytes (numChannels, bitsPerSample) < maxDataBytes;
 }
 
 WavFrameSink::WavFrameSink (std::unique_ptr<juce::OutputStream> streamToUse, double rate, int channels, int bits)

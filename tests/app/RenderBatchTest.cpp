@@ -70,9 +70,10 @@ TEST (RenderBatch, OutputsEqualSingleRenders)
     {
         SCOPED_TRACE (input.name);
         const auto single = folder.file ("single").getChildFile (input.name);
-        ASSERT_EQ (runRenderer ({ "--slope", "40", folder.file ("in").getChildFile (input.name).getFullPathName(), single.getFullPathName() })
-                       .exitCode,
-                   0);
+        ASSERT_EQ (
+            runRenderer ({ "--slope", "40", folder.file ("in").getChildFile (input.name).getFullPathName(), single.getFullPathName() })
+                .exitCode,
+            0);
         EXPECT_TRUE (bytesOf (folder.file ("out").getChildFile (input.name)) == bytesOf (single));
     }
 }
@@ -84,8 +85,9 @@ TEST (RenderBatch, FormatOptionGivesTheOutputsItsExtension)
     writeAudioFile (folder.file ("a.wav"), makeNoise (2, 5000, 61), 96000.0, "wav", 24);
     writeAudioFile (folder.file ("b.aiff"), makeNoise (2, 5000, 62), 96000.0, "aiff", 24);
     writeAudioFile (folder.file ("c.flac"), makeNoise (2, 5000, 63), 96000.0, "flac", 24);
-    const auto run = runRenderer ({ "--format", "flac", "--output-dir", folder.file ("out").getFullPathName(), folder.file ("a.wav").getFullPathName(),
-                                    folder.file ("b.aiff").getFullPathName(), folder.file ("c.flac").getFullPathName() });
+    const auto run =
+        runRenderer ({ "--format", "flac", "--output-dir", folder.file ("out").getFullPathName(), folder.file ("a.wav").getFullPathName(),
+                       folder.file ("b.aiff").getFullPathName(), folder.file ("c.flac").getFullPathName() });
     ASSERT_EQ (run.exitCode, 0) << run.output;
     EXPECT_EQ (juce::File (folder.file ("out")).findChildFiles (juce::File::findFiles, false).size(), 3);
     for (const char* name : { "a.flac", "b.flac", "c.flac" })
@@ -98,9 +100,9 @@ TEST (RenderBatch, NameClashesAreUsageErrorsBeforeAnyWork)
     const struct
     {
         const char* description;
-        juce::StringArray options;   // besides --output-dir
-        juce::StringArray inputs;    // relative to the test folder
-        const char* outputFolder;    // relative to the test folder
+        juce::StringArray options; // besides --output-dir
+        juce::StringArray inputs;  // relative to the test folder
+        const char* outputFolder;  // relative to the test folder
         const char* messagePart;
     } cases[] = {
         { "same name in two folders", {}, { "a/x.wav", "b/y.wav", "b/x.wav" }, "out", "a/x.wav and " },
@@ -146,8 +148,9 @@ TEST (RenderBatch, FailingFilesAreNamedAndTheOthersFinish)
     writeAudioFile (folder.file ("eight.wav"), makeNoise (2, 8000, 73), 96000.0, "wav", 8); // FLAC stores no 8 bits
     const auto out = folder.file ("out");
 
-    const auto fileErrorOnly = runRenderer ({ "--jobs", "2", "--output-dir", out.getFullPathName(), folder.file ("good1.wav").getFullPathName(),
-                                              folder.file ("broken.wav").getFullPathName(), folder.file ("good2.wav").getFullPathName() });
+    const auto fileErrorOnly =
+        runRenderer ({ "--jobs", "2", "--output-dir", out.getFullPathName(), folder.file ("good1.wav").getFullPathName(),
+                       folder.file ("broken.wav").getFullPathName(), folder.file ("good2.wav").getFullPathName() });
     EXPECT_EQ (fileErrorOnly.exitCode, 1) << fileErrorOnly.output;
     EXPECT_TRUE (fileErrorOnly.output.contains ("broken.wav: not a WAV, AIFF or FLAC file")) << fileErrorOnly.output;
     EXPECT_TRUE (fileErrorOnly.output.contains ("1 of 3 files failed: ")) << fileErrorOnly.output;
@@ -157,8 +160,9 @@ TEST (RenderBatch, FailingFilesAreNamedAndTheOthersFinish)
     EXPECT_FALSE (out.getChildFile ("broken.wav").exists());
 
     out.deleteRecursively();
-    const auto worst = runRenderer ({ "--format", "flac", "--output-dir", out.getFullPathName(), folder.file ("eight.wav").getFullPathName(),
-                                      folder.file ("broken.wav").getFullPathName(), folder.file ("good1.wav").getFullPathName() });
+    const auto worst =
+        runRenderer ({ "--format", "flac", "--output-dir", out.getFullPathName(), folder.file ("eight.wav").getFullPathName(),
+                       folder.file ("broken.wav").getFullPathName(), folder.file ("good1.wav").getFullPathName() });
     EXPECT_EQ (worst.exitCode, 2) << worst.output;
     EXPECT_TRUE (worst.output.contains ("FLAC cannot store the 8-bit samples of ")) << worst.output;
     EXPECT_TRUE (worst.output.contains ("2 of 3 files failed: ")) << worst.output;

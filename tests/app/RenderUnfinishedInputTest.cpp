@@ -175,9 +175,12 @@ TEST (RenderUnfinishedInput, WavWithPlaceholderSizesIsReadToTheEnd)
         { 0, complete, 2, 24, "the header gives no length (a recording that never finished); read to the end of the file: 3000 frames" },
         { 0, 0xffffffffu, 2, 32, "the header gives no length (a recording that never finished); read to the end of the file: 3000 frames" },
         { 0xffffffffu, 0xffffffffu, 2, 24, "the file ends early: its header claims" },
-        { wrapped, 0xfffffff0u, 2, 24, "the header gives no length (a recording that never finished); read to the end of the file: 3000 frames" },
-        { wrapped, 0xfffffff0u, 1, 16, "the header gives no length (a recording that never finished); read to the end of the file: 3000 frames" },
-        { wrapped, complete, 2, 16, "the header gives no length (a recording that never finished); read to the end of the file: 3000 frames" },
+        { wrapped, 0xfffffff0u, 2, 24,
+          "the header gives no length (a recording that never finished); read to the end of the file: 3000 frames" },
+        { wrapped, 0xfffffff0u, 1, 16,
+          "the header gives no length (a recording that never finished); read to the end of the file: 3000 frames" },
+        { wrapped, complete, 2, 16,
+          "the header gives no length (a recording that never finished); read to the end of the file: 3000 frames" },
         { complete, 0xfffffff0u, 2, 24, "the file ends early: its header claims 715827880 frames" },
     };
     for (const auto& c : cases)

@@ -32,11 +32,32 @@ float fromBits (juce::uint32 bits)
 juce::AudioBuffer<float> awkwardSamples (int numChannels, int numSamples, unsigned seed)
 {
     const float special[] = {
-        0.0f, -0.0f, 1.0f, -1.0f, std::nextafter (1.0f, 2.0f), std::nextafter (-1.0f, -2.0f), std::nextafter (1.0f, 0.0f),
-        std::nextafter (-1.0f, 0.0f), 0.5f, -0.5f, 1e-40f, -1e-40f, std::ldexp (1.0f, -31), std::ldexp (3.0f, -32),
-        std::ldexp (-1.0f, -24), std::ldexp (1.0f, -16) + std::ldexp (1.0f, -17), std::ldexp (-1.0f, -8) - std::ldexp (1.0f, -9),
-        std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
-        -std::numeric_limits<float>::quiet_NaN(), fromBits (0x7fc00005u), fromBits (0x7f800001u), fromBits (0xffa00007u), 3.5f, -7.25f,
+        0.0f,
+        -0.0f,
+        1.0f,
+        -1.0f,
+        std::nextafter (1.0f, 2.0f),
+        std::nextafter (-1.0f, -2.0f),
+        std::nextafter (1.0f, 0.0f),
+        std::nextafter (-1.0f, 0.0f),
+        0.5f,
+        -0.5f,
+        1e-40f,
+        -1e-40f,
+        std::ldexp (1.0f, -31),
+        std::ldexp (3.0f, -32),
+        std::ldexp (-1.0f, -24),
+        std::ldexp (1.0f, -16) + std::ldexp (1.0f, -17),
+        std::ldexp (-1.0f, -8) - std::ldexp (1.0f, -9),
+        std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(),
+        std::numeric_limits<float>::quiet_NaN(),
+        -std::numeric_limits<float>::quiet_NaN(),
+        fromBits (0x7fc00005u),
+        fromBits (0x7f800001u),
+        fromBits (0xffa00007u),
+        3.5f,
+        -7.25f,
     };
     std::mt19937 random (seed);
     std::uniform_real_distribution<float> value (-1.2f, 1.2f);
@@ -133,30 +154,33 @@ TEST (WavFrames, SinkWritesTheBytesJuceWrites)
         for (const int bits : { 8, 16, 24, 32 })
             for (const int length : { 0, 1, 3, 2049 })
                 for (const double rate : { 96000.0, 88200.7 })
-                    conversions.run ([&] {
-                    SCOPED_TRACE (testing::Message() << channels << " channel(s), " << bits << " bits, " << length << " frames, " << rate << " Hz");
-                    const auto samples = awkwardSamples (channels, length, static_cast<unsigned> (bits + length));
-                    const auto byJuce = folder.file ("juce.wav");
-                    const auto bySink = folder.file ("sink.wav");
-                    ASSERT_TRUE (formats.writeFile (byJuce, *formats.findByName ("wav"), samples, rate, bits).ok());
+                    conversions.run (
+                        [&]
+                        {
+                            SCOPED_TRACE (testing::Message()
+                                          << channels << " channel(s), " << bits << " bits, " << length << " frames, " << rate << " Hz");
+                            const auto samples = awkwardSamples (channels, length, static_cast<unsigned> (bits + length));
+                            const auto byJuce = folder.file ("juce.wav");
+                            const auto bySink = folder.file ("sink.wav");
+                            ASSERT_TRUE (formats.writeFile (byJuce, *formats.findByName ("wav"), samples, rate, bits).ok());
 
-                    ASSERT_TRUE (WavFrameSink::canWrite (channels, bits, length));
-                    bySink.deleteFile();
-                    WavFrameSink sink (std::make_unique<juce::FileOutputStream> (bySink), rate, channels, bits);
-                    // In two writes, the first of an odd length.
-                    const int first = length / 3;
-                    ASSERT_TRUE (sink.write (samples, 0, first));
-                    ASSERT_TRUE (sink.write (samples, first, length - first));
-                    ASSERT_TRUE (sink.finish());
+                            ASSERT_TRUE (WavFrameSink::canWrite (channels, bits, length));
+                            bySink.deleteFile();
+                            WavFrameSink sink (std::make_unique<juce::FileOutputStream> (bySink), rate, channels, bits);
+                            // In two writes, the first of an odd length.
+                            const int first = length / 3;
+                            ASSERT_TRUE (sink.write (samples, 0, first));
+                            ASSERT_TRUE (sink.write (samples, first, length - first));
+                            ASSERT_TRUE (sink.finish());
 
-                    EXPECT_TRUE (bytesOf (bySink) == bytesOf (byJuce));
-                });
+                            EXPECT_TRUE (bytesOf (bySink) == bytesOf (byJuce));
+                        });
 }
 
 TEST (WavFrames, SinkLeavesFilesOf4GiBToJuce)
 {
-    EXPECT_TRUE (WavFrameSink::canWrite (2, 24, 700'000'000));    // 4.2 GB, below 2^32 bytes
-    EXPECT_FALSE (WavFrameSink::canWrite (2, 24, 716'000'000));   // past 2^32 bytes
+    EXPECT_TRUE (WavFrameSink::canWrite (2, 24, 700'000'000));  // 4.2 GB, below 2^32 bytes
+    EXPECT_FALSE (WavFrameSink::canWrite (2, 24, 716'000'000)); // past 2^32 bytes
     EXPECT_FALSE (WavFrameSink::canWrite (3, 24, 100));
     EXPECT_FALSE (WavFrameSink::canWrite (2, 20, 100));
 }
@@ -172,10 +196,12 @@ TEST (WavFrames, SourceReadsWhatJucesReaderReads)
         int channels, bits;
         bool listChunk;
     } cases[] = {
-        { "JUCE 8-bit mono", 0, 1, 8, false },      { "JUCE 16-bit stereo", 0, 2, 16, false }, { "JUCE 24-bit mono", 0, 1, 24, false },
-        { "JUCE 24-bit stereo", 0, 2, 24, false },  { "JUCE float stereo", 0, 2, 32, false },  { "PCM 32-bit integer", 1, 2, 32, false },
-        { "PCM 24-bit after LIST", 1, 2, 24, true }, { "PCM 16-bit odd bytes", 1, 1, 16, true }, { "extensible 24-bit", 0xfffe, 2, 24, false },
-        { "extensible 16-bit mono", 0xfffe, 1, 16, true }, { "float with NaNs", 3, 2, 32, true },
+        { "JUCE 8-bit mono", 0, 1, 8, false },         { "JUCE 16-bit stereo", 0, 2, 16, false },
+        { "JUCE 24-bit mono", 0, 1, 24, false },       { "JUCE 24-bit stereo", 0, 2, 24, false },
+        { "JUCE float stereo", 0, 2, 32, false },      { "PCM 32-bit integer", 1, 2, 32, false },
+        { "PCM 24-bit after LIST", 1, 2, 24, true },   { "PCM 16-bit odd bytes", 1, 1, 16, true },
+        { "extensible 24-bit", 0xfffe, 2, 24, false }, { "extensible 16-bit mono", 0xfffe, 1, 16, true },
+        { "float with NaNs", 3, 2, 32, true },
     };
     constexpr int frames = 3001;
     for (const auto& c : cases)
@@ -196,20 +222,22 @@ TEST (WavFrames, SourceReadsWhatJucesReaderReads)
         ASSERT_TRUE (reader->read (&byJuce, 0, frames, 0, true, true));
 
         BothConversions conversions;
-        conversions.run ([&] {
-            const auto source = WavFrameSource::create (file, *reader);
-            ASSERT_NE (source, nullptr);
-            EXPECT_EQ (source->getLength(), frames);
-            juce::AudioBuffer<float> piece (c.channels, frames);
-            bySource.clear();
-            for (const auto& [start, count] : { std::pair{ 0, 1000 }, std::pair{ 1000, 2001 } })
+        conversions.run (
+            [&]
             {
-                ASSERT_TRUE (source->read (piece, start, count));
-                for (int channel = 0; channel < c.channels; ++channel)
-                    bySource.copyFrom (channel, start, piece, channel, 0, count);
-            }
-            EXPECT_TRUE (identical (bySource, byJuce));
-        });
+                const auto source = WavFrameSource::create (file, *reader);
+                ASSERT_NE (source, nullptr);
+                EXPECT_EQ (source->getLength(), frames);
+                juce::AudioBuffer<float> piece (c.channels, frames);
+                bySource.clear();
+                for (const auto& [start, count] : { std::pair{ 0, 1000 }, std::pair{ 1000, 2001 } })
+                {
+                    ASSERT_TRUE (source->read (piece, start, count));
+                    for (int channel = 0; channel < c.channels; ++channel)
+                        bySource.copyFrom (channel, start, piece, channel, 0, count);
+                }
+                EXPECT_TRUE (identical (bySource, byJuce));
+            });
     }
 }
 
