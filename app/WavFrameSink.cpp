@@ -79,14 +79,16 @@ void WavFrameSink::writeHeader()
     }
     const auto frameBytes = static_cast<int> (wavFrameBytes (numChannels, bitsPerSample));
     const auto riffSize = headerBytesAfterRiffSize + bytesWritten + (bytesWritten & 1);
-    bool ok = stream->write ("RIFF", 4) && stream->writeInt (static_cast<int> (riffSize + (riffSize & 1)));
+    // The sizes are 32-bit fields; canWrite keeps them below 2^32.
+    const auto field = [] (juce::uint64 size) { return static_cast<int> (static_cast<juce::uint32> (size)); };
+    bool ok = stream->write ("RIFF", 4) && stream->writeInt (field (riffSize + (riffSize & 1)));
     ok = ok && stream->write ("WAVEJUNK", 8) && stream->writeInt (junkBytes) && stream->writeRepeatedByte (0, junkBytes);
     ok = ok && stream->write ("fmt ", 4) && stream->writeInt (16);
     ok = ok && stream->writeShort (bitsPerSample < 32 ? 1 : 3); // PCM, or IEEE float
     ok = ok && stream->writeShort (static_cast<short> (numChannels)) && stream->writeInt (static_cast<int> (sampleRate));
     ok = ok && stream->writeInt (static_cast<int> (static_cast<double> (frameBytes) * sampleRate));
     ok = ok && stream->writeShort (static_cast<short> (frameBytes)) && stream->writeShort (static_cast<short> (bitsPerSample));
-    ok = ok && stream->write ("data", 4) && stream->writeInt (static_cast<int> (bytesWritten));
+    ok = ok && stream->write ("data", 4) && stream->writeInt (field (bytesWritten));
     if (! ok)
         failed = true;
 }
