@@ -62,8 +62,11 @@ bool WavFrameSink::finish()
         return ! failed;
     if ((bytesWritten & 1) != 0) // pad to an even length
         stream->writeByte (0);
+    const auto end = stream->getPosition();
     writeHeader();
-    stream->flush();
+    // Moving back to the end writes out the buffered header; flush() would also wait for the disk
+    // (fsync), which JUCE's writer does not do either.
+    stream->setPosition (end);
     if (auto* file = dynamic_cast<juce::FileOutputStream*> (stream.get()); file != nullptr && file->getStatus().failed())
         failed = true;
     stream.reset();
