@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/BatchRenderer.h"
 #include "app/OfflineRenderer.h"
 #include "processor/dsp/FirLowpassEngine.h"
 
@@ -21,7 +22,9 @@ constexpr unsigned inRender = 1u << 0;
 constexpr unsigned inDemo = 1u << 1;
 constexpr unsigned inPrintTaps = 1u << 2;
 constexpr unsigned inExportIr = 1u << 3;
-constexpr unsigned inEveryMode = inRender | inDemo | inPrintTaps | inExportIr;
+constexpr unsigned inBatch = 1u << 4;
+constexpr unsigned inRenders = inRender | inBatch; // one file or several
+constexpr unsigned inEveryMode = inRenders | inDemo | inPrintTaps | inExportIr;
 
 unsigned modeBit (Mode mode)
 {
@@ -33,6 +36,8 @@ unsigned modeBit (Mode mode)
         return inPrintTaps;
     case Mode::exportIr:
         return inExportIr;
+    case Mode::batch:
+        return inBatch;
     default:
         return inRender;
     }
@@ -48,18 +53,21 @@ struct OptionSpec
 const OptionSpec optionSpecs[] = {
     { "frequency", true, inEveryMode },
     { "slope", true, inEveryMode },
-    { "mix", true, inRender | inDemo },
-    { "bypass", false, inRender | inDemo },
-    { "block", true, inRender | inDemo },
-    { "no-latency-compensation", false, inRender | inDemo },
-    { "format", true, inRender },
-    { "bits", true, inRender },
+    { "mix", true, inRenders | inDemo },
+    { "bypass", false, inRenders | inDemo },
+    { "block", true, inRenders | inDemo },
+    { "no-latency-compensation", false, inRenders | inDemo },
+    { "format", true, inRenders },
+    { "bits", true, inRenders },
+    { "dither", true, inRenders },
+    { "jobs", true, inBatch },
     { "rate", true, inPrintTaps | inExportIr },
     { "quiet", false, inEveryMode },
     { "preset", true, inEveryMode },
     { "state", true, inEveryMode },
     { "list-presets", false, 0 },
     { "demo", true, 0 },
+    { "output-dir", true, 0 },
     { "print-taps", false, 0 },
     { "export-ir", true, 0 },
     { "help", false, 0 },
@@ -84,6 +92,8 @@ juce::String describeMode (Mode mode)
         return "--print-taps";
     case Mode::exportIr:
         return "--export-ir";
+    case Mode::batch:
+        return "--output-dir";
     default:
         return "rendering a file";
     }
@@ -217,6 +227,13 @@ Status readFormatOptions (const OptionValues& options, Command& command)
             return usageError (describeValue ("bits", bits->second) + ": must be 8, 16, 24 or 32");
         command.bits = *value;
     }
+    if (const auto dither = options.find ("dither"); dither != options.end())
+    {
+        const juce::String name = juce::String (dither->second).toLowerCase();
+        if (name != "tpdf" && name != "none")
+            return usageError (describeValue ("dither", dither->second) + ": must be tpdf or none");
+        command.dither = name == "tpdf" ? DitherChoice::tpdf : DitherChoice::none;
+    }
     return Status::success();
 }
 
@@ -229,9 +246,8 @@ Status chooseMode (const OptionValues& options, Command& command)
         Mode mode;
         juce::String Command::*value;
     } modeOptions[] = {
-        { "demo", Mode::demo, &Command::demoFolder },
-        { "print-taps", Mode::printTaps, nullptr },
-        { "export-ir", Mode::exportIr, &Command::irFile },
+        { "demo", Mode::demo, &Command::demoFolder },   { "output-dir", Mode::batch, &Command::outputFolder },
+        { "print-taps", Mode::printTaps, nullptr },     { "export-ir", Mode::exportIr, &Command::irFile },
         { "list-presets", Mode::listPresets, nullptr },
     };
 
@@ -247,7 +263,7 @@ Status chooseMode (const OptionValues& options, Command& command)
         ++selected;
     }
     if (selected > 1)
-        return usageError ("--demo, --print-taps, --export-ir and --list-presets cannot be combined");
+        return usageError ("--demo, --print-taps, --export-ir, --list-presets and --output-dir cannot be combined");
     return Status::success();
 }
 
@@ -276,6 +292,14 @@ Status checkPositionals (const std::vector<std::string>& positionals, Command& c
             return usageError ("unexpected argument " + juce::String (positionals[2]).quoted());
         command.input = positionals[0];
         command.output = positionals[1];
+        return Status::success();
+    }
+    if (command.mode == Mode::batch)
+    {
+        if (positionals.empty())
+            return usageError ("--output-dir needs at least one INPUT");
+        for (const auto& input : positionals)
+            command.inputs.add (input);
         return Status::success();
     }
     if (! positionals.empty())
@@ -327,6 +351,7 @@ ParsedCommand parseCommandLine (const std::vector<std::string>& arguments)
         readValue (options, "mix", 0.0, 100.0, filter.mixPercent),
         readValue (options, "block", 1, OfflineRenderer::maxBlockSize, command.blockSize),
         readValue (options, "rate", FirLowpassEngine::minSampleRate, FirLowpassEngine::maxSampleRate, command.rate),
+        readValue (options, "jobs", 1, BatchRenderer::maxJobs, command.jobs),
         readFormatOptions (options, command),
     };
     for (const auto& status : conversions)
@@ -353,6 +378,8 @@ ParsedCommand parseCommandLine (const std::vector<std::string>& arguments)
         return fail (usageError (describeMode (command.mode) + " needs --rate"));
     if (command.mode == Mode::demo && command.demoFolder.isEmpty())
         return fail (usageError ("--demo needs a folder"));
+    if (command.mode == Mode::batch && command.outputFolder.isEmpty())
+        return fail (usageError ("--output-dir needs a folder"));
     if (command.mode == Mode::exportIr && command.irFile.isEmpty())
         return fail (usageError ("--export-ir needs a file name"));
 
@@ -363,6 +390,7 @@ juce::String helpText()
 {
     return R"(Usage:
   brevalon-render [options] INPUT OUTPUT
+  brevalon-render [options] --output-dir DIR INPUT...
   brevalon-render --demo OUTDIR [filter options]
   brevalon-render --print-taps --rate HZ [--frequency HZ] [--slope PERCENT]
   brevalon-render --export-ir FILE.wav --rate HZ [--frequency HZ] [--slope PERCENT]
@@ -379,6 +407,13 @@ when complete; SIGINT, SIGTERM and SIGHUP delete the temporary file.
 The filter works from 88200 to 384000 Hz; at other rates the audio is written unchanged, as the
 plug-in passes it through ("System bandwidth close to audible bandwidth" below, "Sample rate too
 high for the filter" above).
+
+With --output-dir, each INPUT is rendered into DIR (created if missing) under its own name, with
+the extension of the --format given if that is another format's; the files run in parallel,
+each exactly as a render of that file alone. Two INPUTs that would write the same output, or an
+output that would replace an INPUT, are a usage error found before any work starts. A file that
+fails is named and leaves no output; the others are still rendered. On a terminal a progress
+line shows the files done and the overall speed.
 
 Filter options:
   --frequency HZ     corner frequency (the -0.1 dB point), 20000..25000 (default 21000)
@@ -405,6 +440,16 @@ Rendering options:
   --format FORMAT    output format: wav, aiff or flac (default: the input's)
   --bits N           output bit depth: 8, 16, 24 or 32 (default: the input's). WAV stores 8, 16,
                      24 or 32 (32 is floating point), AIFF 8, 16 or 24, FLAC 16 or 24.
+  --dither tpdf|none dither added when the samples are cut to the output's word length.
+                     By default TPDF dither (triangular, +-1 LSB, from a fixed seed, so the same
+                     render gives the same file) is added when the output has 16 bits or fewer
+                     and the filter changes the signal; none at 24 bits, in floating point, and
+                     where the audio passes unchanged (rates outside 88200..384000 Hz, --bypass,
+                     --mix 0), which keeps its samples. tpdf: dither every integer output (8, 16
+                     or 24 bits). none: plain conversion, never dither.
+  --output-dir DIR   render every INPUT into DIR (see above)
+  --jobs N           files rendered at once with --output-dir, 1..32 (default: one per
+                     processor core)
   --quiet            print nothing but errors
 
 Other modes:
@@ -428,17 +473,20 @@ Options may be written as "--name value" or "--name=value"; "--" ends the option
 
 Exit codes:
   0  success; also for an INPUT that ends before the length its header claims (an unfinished
-     recording, a cut copy) or whose WAV header still holds a recorder's placeholder sizes: the
-     frames present are rendered, with a warning
+     recording, a cut copy) or whose WAV header still holds a recorder's placeholder sizes or a
+     size that cannot be true (a RIFF size ending before the audio, a data size past the end of
+     the file): the frames present are rendered, with a warning
   1  processing or file error: INPUT missing, unreadable, not WAV/AIFF/FLAC, with more than
      two channels, samples of a size that cannot be read (12 or 20 bits in WAV or AIFF) or
      without audio frames; OUTPUT cannot be written; the file of --state @FILE cannot be read
   2  usage error: unknown option, missing or non-numeric value, value out of range, OUTPUT the
      same file as INPUT, an OUTPUT or --export-ir FILE extension of another format, a bit
      depth the output format cannot store, an unknown --preset, a --state without a state
-     code, a --state @FILE longer than 1 MiB
-  128+N  stopped by signal N (SIGINT, SIGTERM or SIGHUP)
-No output file is left behind when the exit code is not 0.)";
+     code, a --state @FILE longer than 1 MiB; with --output-dir, two INPUTs of one output name
+     or an output that would replace an INPUT
+  128+N  stopped by signal N (SIGINT, SIGTERM or SIGHUP); every job stops
+No output file is left behind when the exit code is not 0. With --output-dir the exit code is
+the worst of all files', and only the files that failed have no output.)";
 }
 
 } // namespace brevalon::app

@@ -2,6 +2,7 @@
 
 #include "app/FilterSettings.h"
 #include "app/Status.h"
+#include "app/TpdfDither.h"
 
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ struct Command
     enum class Mode
     {
         render,      // INPUT OUTPUT
+        batch,       // --output-dir DIR INPUT...
         demo,        // --demo OUTDIR
         printTaps,   // --print-taps --rate HZ
         exportIr,    // --export-ir FILE --rate HZ
@@ -40,11 +42,16 @@ struct Command
     bool quiet = false;
 
     juce::String input, output; // render
-    juce::String format;        // render: "wav", "aiff" or "flac"; empty keeps the input's
-    std::optional<int> bits;    // render: bit depth; unset keeps the input's
+    juce::StringArray inputs;   // batch
+    juce::String outputFolder;  // batch
+    int jobs = 0;               // batch: files rendered at once; 0 for one per processor core
+    juce::String format;        // render, batch: "wav", "aiff" or "flac"; empty keeps the input's
+    std::optional<int> bits;    // render, batch: bit depth; unset keeps the input's
     juce::String demoFolder;    // demo
     juce::String irFile;        // exportIr
     double rate = 0.0;          // printTaps, exportIr
+    // render, batch: dither where the word length is cut
+    DitherChoice dither = DitherChoice::automatic;
 };
 
 struct ParsedCommand

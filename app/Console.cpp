@@ -25,14 +25,20 @@ bool stderrIsTerminal()
 #endif
 }
 
-void printLine (std::FILE* stream, const juce::String& line)
+} // namespace
+
+void Console::printLine (std::FILE* stream, const juce::String& line) const
 {
+    const std::lock_guard<std::mutex> lock (mutex);
+    if (progressShown)
+    {
+        std::fputc ('\n', stderr);
+        progressShown = false;
+    }
     std::fputs (line.toRawUTF8(), stream);
     std::fputc ('\n', stream);
     std::fflush (stream);
 }
-
-} // namespace
 
 Console::Console (bool quietMode)
     : quiet (quietMode),
@@ -62,9 +68,12 @@ void Console::progress (const juce::String& label, double fraction, double speed
     if (! progressEnabled)
         return;
     const int percent = juce::jlimit (0, 100, static_cast<int> (fraction * 100.0));
-    if (percent == lastPercent)
+    const std::lock_guard<std::mutex> lock (mutex);
+    if (percent == lastPercent && label == lastLabel && progressShown)
         return;
     lastPercent = percent;
+    lastLabel = label;
+    progressShown = true;
     // Trailing spaces wipe what a longer earlier line left.
     std::fprintf (stderr, "\r%s %3d %%, %.0fx real time   ", label.toRawUTF8(), percent, speed);
     std::fflush (stderr);
@@ -72,9 +81,12 @@ void Console::progress (const juce::String& label, double fraction, double speed
 
 void Console::finishProgress()
 {
-    if (lastPercent >= 0)
+    const std::lock_guard<std::mutex> lock (mutex);
+    if (progressShown)
         std::fputc ('\n', stderr);
+    progressShown = false;
     lastPercent = -1;
+    lastLabel.clear();
 }
 
 } // namespace brevalon::app

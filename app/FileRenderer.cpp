@@ -2,6 +2,8 @@
 
 #include "app/OfflineRenderer.h"
 #include "app/OutputFile.h"
+#include "app/WavFrameSink.h"
+#include "app/WavFrameSource.h"
 
 #include <filesystem>
 
@@ -28,26 +30,49 @@ private:
     juce::AudioFormatReader& reader;
 };
 
-class WriterSink : public FrameSink
+class WriterSink : public FileFrameSink
 {
 public:
-    explicit WriterSink (juce::AudioFormatWriter& writerToUse)
-        : writer (writerToUse)
+    explicit WriterSink (std::unique_ptr<juce::AudioFormatWriter> writerToUse)
+        : writer (std::move (writerToUse))
     {
     }
     bool write (const juce::AudioBuffer<float>& source, int startSample, int numSamples) override
     {
-        return writer.writeFromAudioSampleBuffer (source, startSample, numSamples);
+        return writer->writeFromAudioSampleBuffer (source, startSample, numSamples);
+    }
+    bool finish() override
+    {
+        writer.reset(); // completes the header and closes the file
+        return true;
     }
 
 private:
-    juce::AudioFormatWriter& writer;
+    std::unique_ptr<juce::AudioFormatWriter> writer;
 };
 
-juce::File resolve (const juce::String& path)
+// Adds TPDF dither to the frames on their way to the next sink.
+class DitheringSink : public FrameSink
 {
-    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-}
+public:
+    DitheringSink (FrameSink& nextSink, int numChannels, int bits)
+        : next (nextSink),
+          dither (numChannels, bits),
+          dithered (numChannels, 0)
+    {
+    }
+    bool write (const juce::AudioBuffer<float>& source, int startSample, int numSamples) override
+    {
+        dithered.setSize (dithered.getNumChannels(), numSamples, false, false, true);
+        dither.apply (source, startSample, numSamples, dithered);
+        return next.write (dithered, 0, numSamples);
+    }
+
+private:
+    FrameSink& next;
+    TpdfDither dither;
+    juce::AudioBuffer<float> dithered;
+};
 
 juce::String describeChannels (int numChannels)
 {
@@ -62,6 +87,11 @@ juce::String describeBits (int bits, juce::AudioFormat& format)
 }
 
 } // namespace
+
+juce::File resolvePath (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
 
 bool isSameFile (const juce::File& a, const juce::File& b)
 {
@@ -83,8 +113,8 @@ FileRenderer::FileRenderer (Console& consoleToUse)
 
 Status FileRenderer::render (const FileRenderRequest& request)
 {
-    const juce::File inputFile = resolve (request.input);
-    const juce::File outputFile = resolve (request.output);
+    const juce::File inputFile = resolvePath (request.input);
+    const juce::File outputFile = resolvePath (request.output);
     const juce::String& inputName = request.input;
     const juce::String& outputName = request.output;
 
@@ -142,21 +172,47 @@ Status FileRenderer::render (const FileRenderRequest& request)
     auto stream = output.openStream (status);
     if (stream == nullptr)
         return status;
-    auto writer = formats.createWriter (*format, std::move (stream), sampleRate, numChannels, bits);
-    if (writer == nullptr)
-        return Status::failure (outputName + ": cannot write " + formatName + " at " + juce::String (sampleRate, 0) + " Hz, " +
-                                describeChannels (numChannels) + ", " + juce::String (bits) + " bits");
+    // WAV goes through a writer that converts in bulk; it writes what JUCE's writer would.
+    std::unique_ptr<FileFrameSink> fileSink;
+    if (formatName == "WAV" && WavFrameSink::canWrite (numChannels, bits, reader->lengthInSamples))
+    {
+        fileSink = std::make_unique<WavFrameSink> (std::move (stream), sampleRate, numChannels, bits);
+    }
+    else
+    {
+        auto writer = formats.createWriter (*format, std::move (stream), sampleRate, numChannels, bits);
+        if (writer == nullptr)
+            return Status::failure (outputName + ": cannot write " + formatName + " at " + juce::String (sampleRate, 0) + " Hz, " +
+                                    describeChannels (numChannels) + ", " + juce::String (bits) + " bits");
+        fileSink = std::make_unique<WriterSink> (std::move (writer));
+    }
 
     const double seconds = static_cast<double> (reader->lengthInSamples) / sampleRate;
-    const bool showProgress = console.showsProgress() && seconds > progressThresholdSeconds;
+    const bool showProgress = ! request.progress && console.showsProgress() && seconds > progressThresholdSeconds;
     const auto label = "Rendering " + inputName;
 
-    ReaderSource source (*reader);
-    WriterSink sink (*writer);
+    // A cut to 16 bits or fewer makes the rounding audible as distortion on quiet processed
+    // signals; dither turns it into a constant noise floor. Unprocessed audio keeps its samples.
+    const bool integerOutput = bits <= 24;
+    const bool dithered = integerOutput && (request.dither == DitherChoice::tpdf ||
+                                            (request.dither == DitherChoice::automatic && bits <= 16 && renderer.changesSignal()));
+
+    // A WAV input is read straight from its data chunk where that gives what JUCE's reader gives.
+    ReaderSource readerSource (*reader);
+    const auto wavSource = WavFrameSource::create (inputFile, *reader);
+    FrameSource& source = wavSource != nullptr ? static_cast<FrameSource&> (*wavSource) : readerSource;
+
+    std::optional<DitheringSink> ditheringSink;
+    if (dithered)
+        ditheringSink.emplace (*fileSink, numChannels, bits);
+    FrameSink& sink = dithered ? static_cast<FrameSink&> (*ditheringSink) : *fileSink;
+
     const double startMs = juce::Time::getMillisecondCounterHiRes();
     const auto outcome = renderer.render (source, sink,
                                           [&] (double fraction)
                                           {
+                                              if (request.progress)
+                                                  request.progress (fraction, seconds);
                                               if (! showProgress)
                                                   return;
                                               const double elapsed = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
@@ -164,11 +220,11 @@ Status FileRenderer::render (const FileRenderRequest& request)
                                           });
     if (showProgress)
         console.finishProgress();
-    writer.reset(); // completes the header and closes the temporary file
+    const bool finished = fileSink->finish();
 
     if (outcome == OfflineRenderer::Outcome::readFailed)
         return Status::failure (inputName + ": read error");
-    if (outcome == OfflineRenderer::Outcome::writeFailed)
+    if (outcome == OfflineRenderer::Outcome::writeFailed || ! finished)
         return Status::failure (outputName + ": write error (disk full?)");
     if (auto committed = output.commit(); ! committed.ok())
         return committed;
@@ -178,7 +234,8 @@ Status FileRenderer::render (const FileRenderRequest& request)
     console.info (inputName + " -> " + outputName + ": " + formatName + ", " + describeBits (bits, *format) + ", " +
                   describeChannels (numChannels) + ", " + juce::String (sampleRate, 0) + " Hz, " + juce::String (seconds, 3) +
                   " s; latency " + juce::String (latency) + " samples" +
-                  (latency == 0 ? juce::String() : (request.compensateLatency ? juce::String (", compensated") : juce::String (", kept"))));
+                  (latency == 0 ? juce::String() : (request.compensateLatency ? juce::String (", compensated") : juce::String (", kept"))) +
+                  (dithered ? "; TPDF dither" : ""));
     return Status::success();
 }
 

@@ -4,7 +4,9 @@
 #include "app/Console.h"
 #include "app/FilterSettings.h"
 #include "app/Status.h"
+#include "app/TpdfDither.h"
 
+#include <functional>
 #include <optional>
 
 namespace brevalon::app
@@ -18,6 +20,11 @@ struct FileRenderRequest
     bool compensateLatency = true;
     juce::String format;     // "wav", "aiff", "flac"; empty keeps the input's
     std::optional<int> bits; // unset keeps the input's
+    DitherChoice dither = DitherChoice::automatic;
+
+    // When set, called on the processing thread after every chunk with the fraction of the file
+    // done and the file's length in seconds, and the renderer draws no progress line itself.
+    std::function<void (double fraction, double seconds)> progress;
 };
 
 // Renders one audio file into another: checks the files and the requested output, streams the
@@ -40,6 +47,9 @@ private:
     AudioFileFormats formats;
     int lastLatency = 0;
 };
+
+// A path as given on the command line, relative to the working folder.
+juce::File resolvePath (const juce::String& path);
 
 // True when both paths name the same file: the same resolved path (symbolic links and ".."
 // followed), or the same file reached through a hard link.

@@ -1,5 +1,6 @@
 // brevalon-render: runs the Brevalon processor over audio files offline. See --help.
 
+#include "app/BatchRenderer.h"
 #include "app/CommandLine.h"
 #include "app/Console.h"
 #include "app/Demo.h"
@@ -41,6 +42,7 @@ Status run (Command command, Console& console)
     case Command::Mode::exportIr:
         return exportImpulseResponse (command.irFile, command.filter, command.rate, console);
     case Command::Mode::render:
+    case Command::Mode::batch:
     case Command::Mode::listPresets:
         break;
     }
@@ -53,6 +55,9 @@ Status run (Command command, Console& console)
     request.compensateLatency = command.compensateLatency;
     request.format = command.format;
     request.bits = command.bits;
+    request.dither = command.dither;
+    if (command.mode == Command::Mode::batch)
+        return BatchRenderer (console).render (command.inputs, command.outputFolder, request, command.jobs);
     return FileRenderer (console).render (request);
 }
 

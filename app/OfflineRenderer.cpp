@@ -11,7 +11,8 @@ namespace brevalon::app
 // The three stages and their hand-over. Chunk c of the stream uses buffer c % chunksInFlight
 // and passes the stages in order; each stage waits until the one before has finished the chunk
 // (reading waits until writing has freed the buffer). One lock guards the counts of chunks each
-// stage has finished, so a hand-over never allocates.
+// stage has finished, so a hand-over never allocates; each stage waits on its own condition, so
+// a finished chunk wakes only the stage that takes it next.
 class OfflineRenderer::Stages
 {
 public:
@@ -28,7 +29,7 @@ public:
             const std::lock_guard<std::mutex> lock (mutex);
             quitting = true;
         }
-        changed.notify_all();
+        notifyAll();
         reader.join();
         writer.join();
     }
@@ -44,7 +45,7 @@ public:
             workersDone = 0;
             ++jobNumber;
         }
-        changed.notify_all();
+        notifyAll();
 
         for (juce::int64 c = 0; c < job.chunkCount && waitForTurn (processing, c); ++c)
         {
@@ -55,7 +56,7 @@ public:
         }
 
         std::unique_lock<std::mutex> lock (mutex);
-        changed.wait (lock, [this] { return workersDone == 2; });
+        turn[processing].wait (lock, [this] { return workersDone == 2; });
         return outcome;
     }
 
@@ -98,13 +99,13 @@ private:
     bool waitForTurn (Stage stage, juce::int64 c)
     {
         std::unique_lock<std::mutex> lock (mutex);
-        changed.wait (lock,
-                      [&]
-                      {
-                          if (stage == reading)
-                              return stopped || c < finished[writing] + chunksInFlight;
-                          return stopped || c < finished[static_cast<size_t> (stage) - 1];
-                      });
+        turn[stage].wait (lock,
+                          [&]
+                          {
+                              if (stage == reading)
+                                  return stopped || c < finished[writing] + chunksInFlight;
+                              return stopped || c < finished[static_cast<size_t> (stage) - 1];
+                          });
         return ! stopped;
     }
 
@@ -114,7 +115,14 @@ private:
             const std::lock_guard<std::mutex> lock (mutex);
             ++finished[static_cast<size_t> (stage)];
         }
-        changed.notify_all();
+        // Reading waits for writing to free a buffer; the others for the stage before.
+        turn[stage == writing ? size_t{ reading } : static_cast<size_t> (stage) + 1].notify_one();
+    }
+
+    void notifyAll()
+    {
+        for (auto& condition : turn)
+            condition.notify_all();
     }
 
     void fail (Outcome failure)
@@ -125,7 +133,7 @@ private:
                 outcome = failure;
             stopped = true;
         }
-        changed.notify_all();
+        notifyAll();
     }
 
     // A worker thread: runs its stage over every render's chunks until the renderer goes.
@@ -135,7 +143,7 @@ private:
         {
             {
                 std::unique_lock<std::mutex> lock (mutex);
-                changed.wait (lock, [&] { return quitting || jobNumber != served; });
+                turn[stage].wait (lock, [&] { return quitting || jobNumber != served; });
                 if (quitting)
                     return;
                 served = jobNumber;
@@ -150,7 +158,7 @@ private:
                 const std::lock_guard<std::mutex> lock (mutex);
                 ++workersDone;
             }
-            changed.notify_all();
+            turn[processing].notify_one();
         }
     }
 
@@ -184,7 +192,7 @@ private:
 
     OfflineRenderer& renderer;
     std::mutex mutex;
-    std::condition_variable changed;
+    std::array<std::condition_variable, 3> turn; // one for each stage
     Job job;
     std::array<juce::int64, 3> finished{};
     bool stopped = false;

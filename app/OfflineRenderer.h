@@ -31,6 +31,13 @@ public:
     virtual bool write (const juce::AudioBuffer<float>& source, int startSample, int numSamples) = 0;
 };
 
+// A FrameSink that fills a file: finish() completes and closes it, false when that fails.
+class FileFrameSink : public FrameSink
+{
+public:
+    virtual bool finish() = 0;
+};
+
 // Runs the product processor over a whole stream the way a host does: channel layout, rate and
 // block size set up front, parameters set before prepareToPlay, then processBlock under the
 // callback lock for consecutive blocks of the given size.
@@ -55,7 +62,7 @@ public:
 
     // Frames are read and written in chunks of whole blocks of about this many frames, which
     // keeps file I/O efficient at any block size without changing the block boundaries.
-    static constexpr int preferredChunkFrames = 16384;
+    static constexpr int preferredChunkFrames = 65536;
     static constexpr int maxBlockSize = 65536;
     static constexpr int chunksInFlight = 4;
 
@@ -66,6 +73,10 @@ public:
 
     int getLatencySamples() const noexcept { return processor.getLatencySamples(); }
     bool isFilterActive() const noexcept { return processor.isFilterActive(); }
+
+    // True when the output can differ from the input: the filter works at this rate, is not
+    // bypassed and mixes some filtered signal in. Otherwise the input passes bit for bit.
+    bool changesSignal() const noexcept { return processor.isFilterActive() && ! processor.getBypass() && processor.getMix() > 0.0; }
 
     // Streams the whole source through the processor into the sink; the source is read and
     // the sink written on the renderer's own threads, one chunk at a time and in order.

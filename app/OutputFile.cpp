@@ -40,8 +40,8 @@ struct PendingFile
 
 static_assert (std::atomic<int>::is_always_lock_free);
 
-// The renderer writes one output at a time; the demo two, one after the other.
-PendingFile pendingFiles[4];
+// A render writes one output at a time, a batch one per job, the demo two one after the other.
+PendingFile pendingFiles[64];
 
 // After the clean-up the process exits with 128 + the signal's number, the status a shell gives
 // a command a signal ended.

@@ -132,7 +132,10 @@ std::optional<juce::MemoryBlock> completedHeader (juce::InputStream& stream)
         if (readId && looksLikeChunkId (next) && nextSize <= audioBytes - 8)
             completeData = false;
     }
-    const bool completeRiff = riffSize == placeholderZero || (completeData && isPlaceholder (riffSize));
+    // A RIFF size that ends before the audio starts cannot be true: it wrapped past 4 GiB, or the
+    // recorder died before it wrote one. It is unknown, like a placeholder.
+    const bool riffImpossible = static_cast<juce::int64> (riffSize) + 8 < dataStart;
+    const bool completeRiff = riffSize == placeholderZero || riffImpossible || (completeData && isPlaceholder (riffSize));
     // With the RIFF size unknown, a data size that is a placeholder or runs past the end of the
     // file is made the file's remainder as well.
     if (completeRiff && (isPlaceholder (dataSize) || dataSize > audioBytes) && audioBytes > 0)

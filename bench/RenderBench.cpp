@@ -1,5 +1,5 @@
 // Throughput of brevalon-render's file path (read, process, write, rename) on a 60-second
-// 192 kHz stereo 24-bit WAV with the default settings, as a real-time factor on one core; and
+// 192 kHz stereo 24-bit WAV, as a real-time factor; and
 // the same audio rendered in memory, which shows what the file I/O costs.
 
 #include "app/FileRenderer.h"
@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <random>
 
 using namespace brevalon::app;
@@ -58,13 +59,17 @@ void reportRealTime (benchmark::State& state)
     state.counters["realtime_x"] = benchmark::Counter (kSeconds * static_cast<double> (state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_RenderWavFile (benchmark::State& state)
+// The file path with the default settings; with --mix 0 (the output is the input: the floor of
+// reading, processing and writing); and to 16 bits, where TPDF dither is added.
+void BM_RenderWavFile (benchmark::State& state, double mixPercent, std::optional<int> bits)
 {
     const auto& files = benchFiles();
     Console console (true);
     FileRenderRequest request;
     request.input = files.input.getFullPathName();
     request.output = files.output.getFullPathName();
+    request.filter.mixPercent = mixPercent;
+    request.bits = bits;
     for (auto _ : state)
     {
         const auto status = FileRenderer (console).render (request);
@@ -73,7 +78,9 @@ void BM_RenderWavFile (benchmark::State& state)
     }
     reportRealTime (state);
 }
-BENCHMARK (BM_RenderWavFile)->Unit (benchmark::kMillisecond)->UseRealTime()->MinTime (2.0);
+BENCHMARK_CAPTURE (BM_RenderWavFile, Default, 100.0, std::nullopt)->Unit (benchmark::kMillisecond)->UseRealTime()->MinTime (2.0);
+BENCHMARK_CAPTURE (BM_RenderWavFile, Mix0, 0.0, std::nullopt)->Unit (benchmark::kMillisecond)->UseRealTime()->MinTime (2.0);
+BENCHMARK_CAPTURE (BM_RenderWavFile, Dithered16Bit, 100.0, 16)->Unit (benchmark::kMillisecond)->UseRealTime()->MinTime (2.0);
 
 void BM_RenderInMemory (benchmark::State& state)
 {

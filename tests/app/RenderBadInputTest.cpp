@@ -316,6 +316,13 @@ TEST (RenderBadInput, ParserRejectsImpossibleCommands)
         { "export without a rate", { "--export-ir", "out.wav" }, "--export-ir needs --rate" },
         { "export at an unsupported rate", { "--export-ir", "out.wav", "--rate", "48000" }, "--rate \"48000\": out of range" },
         { "two modes", { "--demo", "out.wav", "--print-taps", "--rate", "96000" }, "cannot be combined" },
+        { "unknown dither", { "--dither", "rectangular", "in.wav", "out.wav" }, "--dither \"rectangular\": must be tpdf or none" },
+        { "no jobs", { "--output-dir", "out", "--jobs", "0", "in.wav" }, "--jobs \"0\": out of range" },
+        { "too many jobs", { "--output-dir", "out", "--jobs=33", "in.wav" }, "--jobs \"33\": out of range" },
+        { "jobs for one file", { "--jobs", "2", "in.wav", "out.wav" }, "--jobs does not apply to rendering a file" },
+        { "output folder without inputs", { "--output-dir", "out" }, "--output-dir needs at least one INPUT" },
+        { "output folder without a name", { "--output-dir=", "in.wav" }, "--output-dir needs a folder" },
+        { "output folder and demo", { "--output-dir", "out", "--demo", "demo", "in.wav" }, "cannot be combined" },
     };
     for (const auto& c : cases)
     {

@@ -182,7 +182,8 @@ TEST (RenderBitIdentity, MatchesTheProcessorRunDirectly)
 }
 
 // In every format and bit depth the file holds the processor's output as that format stores it:
-// what writing the directly processed stream gives, sample for sample.
+// what writing the directly processed stream gives, sample for sample (undithered: dither is
+// tested on its own).
 TEST (RenderBitIdentity, EveryFormatHoldsTheProcessorOutput)
 {
     const struct
@@ -210,7 +211,7 @@ TEST (RenderBitIdentity, EveryFormatHoldsTheProcessorOutput)
             aligned.copyFrom (channel, 0, direct, channel, latency, length);
         writeAudioFile (expectedFile, aligned, rate, c.format, c.bits);
 
-        ASSERT_EQ (runRenderer ({ "--quiet", inputFile.getFullPathName(), outputFile.getFullPathName() }).exitCode, 0);
+        ASSERT_EQ (runRenderer ({ "--quiet", "--dither", "none", inputFile.getFullPathName(), outputFile.getFullPathName() }).exitCode, 0);
         EXPECT_TRUE (identical (readAudioFile (outputFile).samples, readAudioFile (expectedFile).samples));
     }
 }

@@ -154,11 +154,15 @@ TEST (RenderUnfinishedInput, FramesOfNoBytesAreRejected)
 }
 
 // A WAV recording that never finished: its recorder wrote placeholder sizes (0 or 0xFFFFFFFF)
-// into the header and never replaced them. The audio is read up to the end of the file, the same
-// as from the finished file, with a warning; never rendered as 0 seconds.
+// into the header and never replaced them, or sizes that cannot be true (a RIFF size that ends
+// before the audio, as a 32-bit count wraps). The audio is read up to the end of the file, the
+// same as from the finished file, with a warning; never rendered as 0 seconds.
 TEST (RenderUnfinishedInput, WavWithPlaceholderSizesIsReadToTheEnd)
 {
     constexpr juce::uint32 complete = 1; // stands for the size the finished file has
+    // A recorder that counted a data size of 0xFFFFFFF0 into the RIFF size: 36 bytes of header
+    // more wrap it to 20, less than the header before the audio.
+    constexpr juce::uint32 wrapped = 0xfffffff0u + 36u;
     const struct
     {
         juce::uint32 riffSize, dataSize;
@@ -171,6 +175,13 @@ TEST (RenderUnfinishedInput, WavWithPlaceholderSizesIsReadToTheEnd)
         { 0, complete, 2, 24, "the header gives no length (a recording that never finished); read to the end of the file: 3000 frames" },
         { 0, 0xffffffffu, 2, 32, "the header gives no length (a recording that never finished); read to the end of the file: 3000 frames" },
         { 0xffffffffu, 0xffffffffu, 2, 24, "the file ends early: its header claims" },
+        { wrapped, 0xfffffff0u, 2, 24,
+          "the header gives no length (a recording that never finished); read to the end of the file: 3000 frames" },
+        { wrapped, 0xfffffff0u, 1, 16,
+          "the header gives no length (a recording that never finished); read to the end of the file: 3000 frames" },
+        { wrapped, complete, 2, 16,
+          "the header gives no length (a recording that never finished); read to the end of the file: 3000 frames" },
+        { complete, 0xfffffff0u, 2, 24, "the file ends early: its header claims 715827880 frames" },
     };
     for (const auto& c : cases)
     {
