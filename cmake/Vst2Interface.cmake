@@ -6,6 +6,8 @@
 # (the second pair under the names JUCE includes). BREVALON_VST2_INTERFACE_DIR is the folder to
 # pass to juce_set_vst2_sdk_path or put on an include path.
 
+include_guard (GLOBAL)
+
 set (BREVALON_FST_HEADER "/usr/include/pluginterfaces/fst/fst.h" CACHE FILEPATH "fst.h of the FST headers (Debian package fst-dev)")
 set (BREVALON_VST2_INTERFACE_DIR "${CMAKE_BINARY_DIR}/vst2-interface")
 
