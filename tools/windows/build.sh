@@ -64,9 +64,14 @@ for binary in "$vst2" "$vst3" "$build/cmake/WindowsPluginTest.exe" "$build/cmake
     done
 done
 
-# Wine in a fresh prefix inside the build tree, headless.
+# Wine in a fresh prefix inside the build tree, headless. Its "null" display driver lets programs
+# create windows without an X server: the plug-in's hidden message window, through which its
+# asynchronous host calls (such as audioMasterIOChanged) are delivered as on Windows. The driver
+# is chosen when Wine starts, so Wine is left to stop once the setting is stored.
 export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
 rm -rf "$WINEPREFIX"
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
+wineserver -w
 wine "$build/cmake/WindowsPluginTest.exe" "$(winepath -w "$vst2")" "$(winepath -w "$vst3")" || status=1
 wine "$build/cmake/IndependentVst2Host.exe" "$(winepath -w "$vst2")" || status=1
 exit $status
