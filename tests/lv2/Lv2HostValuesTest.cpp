@@ -83,8 +83,7 @@ TEST (Lv2HostValues, DeclaredRangesAndUnits)
         EXPECT_EQ (host.declaredNumber (property, LV2_CORE__maximum), row.maximum) << property;
         EXPECT_EQ (host.declaredUris (property, (units + "unit").c_str()), row.units) << property;
         EXPECT_EQ (host.declaredUris (property, LV2_CORE__portProperty), row.portProperties) << property;
-        EXPECT_EQ (host.declaredUris (property, "http://www.w3.org/2000/01/rdf-schema#range"),
-                   std::vector<std::string>{ LV2_ATOM__Float })
+        EXPECT_EQ (host.declaredUris (property, "http://www.w3.org/2000/01/rdf-schema#range"), std::vector<std::string>{ LV2_ATOM__Float })
             << property;
     }
 }

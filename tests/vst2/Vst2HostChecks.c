@@ -8,10 +8,10 @@
 #include <string.h>
 
 #ifdef _WIN32
-#include <windows.h>
+#    include <windows.h>
 #else
-#include <dlfcn.h>
-#include <time.h>
+#    include <dlfcn.h>
+#    include <time.h>
 #endif
 
 /* The VST 2.4 effect structure (64-bit layout of the published interface). */
@@ -258,7 +258,8 @@ int vst2RunHostChecks (const char* libraryPath, Vst2CheckReport report, void* co
     runImpulse (effect, 2, left, right);
     const float filteredPeak = left[impulseAt + 45];
     check (&checks, peakIndex (left) == impulseAt + 45 && filteredPeak > 0.1f && filteredPeak < 0.9f,
-           "processed: the impulse comes out filtered 45 samples later (peak %g at %d)", (double)filteredPeak, peakIndex (left) - impulseAt);
+           "processed: the impulse comes out filtered 45 samples later (peak %g at %d)", (double)filteredPeak,
+           peakIndex (left) - impulseAt);
 
     /* Soft bypass: after the ramp (5 ms), the impulse comes out untouched, still 45 samples late. */
     dispatch (effect, effSetBypass, 0, 1, NULL, 0.0f);
@@ -282,9 +283,11 @@ int vst2RunHostChecks (const char* libraryPath, Vst2CheckReport report, void* co
     const intptr_t tail192 = dispatch (effect, effGetTailSize, 0, 0, NULL, 0.0f);
     check (&checks, tail192 == 90, "effGetTailSize (52) gives 90 samples at 192000 Hz (got %ld)", (long)tail192);
     runImpulse (effect, 1, left, right);
-    check (&checks, peakIndex (left) == impulseAt + 90, "at 192000 Hz the impulse peaks 90 samples later (at %d)", peakIndex (left) - impulseAt);
+    check (&checks, peakIndex (left) == impulseAt + 90, "at 192000 Hz the impulse peaks 90 samples later (at %d)",
+           peakIndex (left) - impulseAt);
 
-    check (&checks, atomic_load (&unknownOpcode) == 0, "every host call uses a VST 2.4 opcode (last unknown: %d)", atomic_load (&unknownOpcode));
+    check (&checks, atomic_load (&unknownOpcode) == 0, "every host call uses a VST 2.4 opcode (last unknown: %d)",
+           atomic_load (&unknownOpcode));
 
     dispatch (effect, effMainsChanged, 0, 0, NULL, 0.0f);
     dispatch (effect, effClose, 0, 0, NULL, 0.0f);

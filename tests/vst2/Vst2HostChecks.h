@@ -6,16 +6,17 @@
 #define BREVALON_VST2_HOST_CHECKS_H
 
 #ifdef __cplusplus
-extern "C" {
+extern "C"
+{
 #endif
 
-/* Called once per check with its outcome and a description. */
-typedef void (*Vst2CheckReport) (void* context, int passed, const char* what);
+    /* Called once per check with its outcome and a description. */
+    typedef void (*Vst2CheckReport) (void* context, int passed, const char* what);
 
-/* Loads the VST 2.4 library, then checks the host's soft bypass (effSetBypass), the tail size
- * (effGetTailSize) at two rates, and the latency change announced with audioMasterIOChanged
- * when the host resumes the plug-in at a new rate. Returns the number of failed checks. */
-int vst2RunHostChecks (const char* libraryPath, Vst2CheckReport report, void* context);
+    /* Loads the VST 2.4 library, then checks the host's soft bypass (effSetBypass), the tail size
+     * (effGetTailSize) at two rates, and the latency change announced with audioMasterIOChanged
+     * when the host resumes the plug-in at a new rate. Returns the number of failed checks. */
+    int vst2RunHostChecks (const char* libraryPath, Vst2CheckReport report, void* context);
 
 #ifdef __cplusplus
 }
