@@ -3,8 +3,10 @@
 include ("${PROJECT_SOURCE_DIR}/cmake/PluginIdentity.cmake")
 brevalon_read_identity ("${PROJECT_SOURCE_DIR}/processor/PluginIdentity.def" BREVALON_IDENTITY)
 
-# VST 2.4 from the FST headers, through a folder that offers them under the names JUCE includes.
-juce_set_vst2_sdk_path ("${PROJECT_SOURCE_DIR}/cmake/vst2-shim")
+# VST 2.4 from the FST headers with the VST 2.4 values of what they leave at placeholders,
+# generated under the names JUCE includes (cmake/Vst2Interface.cmake).
+include ("${PROJECT_SOURCE_DIR}/cmake/Vst2Interface.cmake")
+juce_set_vst2_sdk_path ("${BREVALON_VST2_INTERFACE_DIR}")
 
 if (WIN32)
     # The Windows build makes the two formats Windows hosts load.
@@ -51,6 +53,10 @@ juce_add_plugin (Brevalon
     LV2URI "${BREVALON_IDENTITY_lv2Uri}"
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# VST3 hosts see JUCE's host-bypass parameter as "Host Bypass" (cmake/Vst3HostBypass.cmake).
+include ("${PROJECT_SOURCE_DIR}/cmake/Vst3HostBypass.cmake")
+brevalon_name_vst3_host_bypass ()
+
 # Linux VST 2.4 plug-ins are named like the plug-in (hosts list the file name), without "lib".
 set_target_properties (Brevalon_VST PROPERTIES PREFIX "")
 
@@ -82,12 +88,6 @@ if (NOT WIN32)
 endif ()
 
 if (WIN32)
-    # The MinGW compiler does not search /usr/include: the FST headers the VST 2.4 shim includes
-    # are copied into the build tree.
-    file (COPY /usr/include/pluginterfaces/fst DESTINATION "${CMAKE_BINARY_DIR}/fst-headers/pluginterfaces")
-    foreach (target Brevalon Brevalon_VST Brevalon_VST3)
-        target_include_directories (${target} SYSTEM PRIVATE "${CMAKE_BINARY_DIR}/fst-headers")
-    endforeach ()
     # The DLLs carry the C++ runtime and import only Windows system DLLs.
     foreach (target Brevalon_VST Brevalon_VST3)
         target_link_options (${target} PRIVATE -static -static-libgcc -static-libstdc++)

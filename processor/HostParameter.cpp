@@ -13,10 +13,19 @@ juce::String HostParameter::idFor (int index, juce::AudioProcessor::WrapperType 
 }
 
 HostParameter::HostParameter (QuillfenAudioProcessor& owner_, int index_)
-    : juce::AudioProcessorParameterWithID (idFor (index_, owner_.wrapperType), owner_.getHostParameterName (index_)),
+    : juce::RangedAudioParameter (idFor (index_, owner_.wrapperType), owner_.getHostParameterName (index_)),
       owner (owner_),
-      index (index_)
+      index (index_),
+      range (makeRange())
 {
+}
+
+juce::NormalisableRange<float> HostParameter::makeRange() const
+{
+    const auto* parameter = owner.getParamManager().getParameterAt (index);
+    return { static_cast<float> (parameter->getMinimum()), static_cast<float> (parameter->getMaximum()),
+             [parameter] (float, float, float normalised) { return static_cast<float> (parameter->normalisedToPlain (normalised)); },
+             [parameter] (float, float, float plain) { return parameter->plainToNormalised (plain); } };
 }
 
 float HostParameter::getValue() const

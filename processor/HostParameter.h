@@ -8,8 +8,10 @@ namespace brevalon
 class QuillfenAudioProcessor;
 
 // How a host sees one parameter of the processor: identifier the decimal index ("0", "1", ...),
-// name, value, text and default delegate to the processor's host parameter operations.
-class HostParameter final : public juce::AudioProcessorParameterWithID
+// name, value, text and default delegate to the processor's host parameter operations. Its range
+// is the parameter's plain range with the parameter's own mapping in both directions, for hosts
+// that show plain values (JUCE's LV2 wrapper declares and exchanges plain values through it).
+class HostParameter final : public juce::RangedAudioParameter
 {
 public:
     HostParameter (QuillfenAudioProcessor& owner, int index);
@@ -28,10 +30,14 @@ public:
     int getNumSteps() const override;
     bool isAutomatable() const override;
     bool isMetaParameter() const override { return false; }
+    const juce::NormalisableRange<float>& getNormalisableRange() const override { return range; }
 
 private:
+    juce::NormalisableRange<float> makeRange() const;
+
     QuillfenAudioProcessor& owner;
     const int index;
+    const juce::NormalisableRange<float> range;
 };
 
 } // namespace brevalon

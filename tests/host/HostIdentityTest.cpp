@@ -83,4 +83,28 @@ TEST_P (HostIdentity, TenProgramsFactoryThenUserPlaceholders)
     EXPECT_EQ (names.joinIntoString (", "), expected.joinIntoString (", "));
 }
 
+// A VST3 host lists the plug-in's bypass and the host's own bypass under different names; the
+// host's is the format's bypass parameter, the plug-in's is not.
+TEST (HostIdentityVst3, HostBypassAndPluginBypassHaveDifferentNames)
+{
+    const auto hosted = load (Format::vst3, 96000.0, 512);
+    ASSERT_NE (hosted.instance, nullptr);
+    auto& instance = *hosted.instance;
+
+    juce::StringArray names;
+    for (auto* parameter : instance.getParameters())
+        names.add (parameter->getName (100));
+    auto unique = names;
+    unique.removeDuplicates (false);
+    EXPECT_EQ (unique.size(), names.size()) << names.joinIntoString (", ").toStdString();
+
+    auto* hostBypass = instance.getBypassParameter();
+    ASSERT_NE (hostBypass, nullptr);
+    EXPECT_EQ (hostBypass->getName (100), juce::String ("Host Bypass"));
+    auto* pluginBypass = pluginParameter (instance, Format::vst3, 3);
+    ASSERT_NE (pluginBypass, nullptr);
+    EXPECT_EQ (pluginBypass->getName (100), juce::String ("Bypass"));
+    EXPECT_NE (pluginBypass, hostBypass);
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, HostIdentity, testing::ValuesIn (allFormats()), formatTestName);

@@ -59,15 +59,15 @@ HostingEnvironment* const environment = static_cast<HostingEnvironment*> (testin
 const std::vector<FormatTraits>& formatTable()
 {
     static const std::vector<FormatTraits> table{
-        // JUCE's VST3 wrapper adds its own bypass and, as there are several programs, a program
-        // parameter.
+        // JUCE's VST3 wrapper adds its own bypass (the host's, named "Host Bypass" in this build)
+        // and, as there are several programs, a program parameter.
         { Format::vst3,
           "VST3",
           BREVALON_VST3_BUNDLE,
           BREVALON_VERSION_STRING,
           "Fx|EQ",
           true,
-          { "Frequency", "Slope", "Mix", "Bypass", "Bypass", "Program" },
+          { "Frequency", "Slope", "Mix", "Bypass", "Host Bypass", "Program" },
           0,
           { "0", "1", "2", "3" },
           true,

@@ -1,9 +1,10 @@
 #include "MinimalLv2Host.h"
 
 #include "processor/HostParameter.h"
-#include "processor/QuillfenTemplateAudioProcessor.h"
 
 #include <gtest/gtest.h>
+#include <lv2/atom/atom.h>
+#include <lv2/core/lv2.h>
 
 #include <algorithm>
 #include <string>
@@ -23,16 +24,20 @@ std::string propertyUri (int index)
            brevalon::HostParameter::idFor (index, juce::AudioProcessor::wrapperType_LV2).toStdString();
 }
 
-// The normalised value of each host parameter of a new processor: what the plug-in runs at
-// before anything is changed.
-std::vector<float> startUpValues()
+// What the plug-in runs at before anything is changed (the "Default" program), in the units LV2
+// hosts see: 21000 Hz, 75 %, 100 %, bypass off.
+const std::vector<float> startUpValues{ 21000.0f, 75.0f, 100.0f, 0.0f };
+// How near an exchanged value must come: a float in the unit (0.01 Hz at 21 kHz).
+constexpr float tolerance = 0.01f;
+
+const std::string units = "http://lv2plug.in/ns/extensions/units#";
+
+// Runs blocks until the host has heard a value for each of the four parameters (at most a second
+// of audio).
+void runUntilAllAnnounced (MinimalLv2Host& host)
 {
-    brevalon::QuillfenTemplateAudioProcessor processor (brevalon::SharedFolder(),
-                                                        brevalon::QuillfenTemplateAudioProcessor::Settings::inMemory);
-    std::vector<float> values;
-    for (auto* parameter : processor.getParameters())
-        values.push_back (parameter->getValue());
-    return values;
+    for (int done = 0; done < (int)sampleRate && host.announcedValues().size() < 4; done += blockSize)
+        host.run (blockSize);
 }
 } // namespace
 
@@ -44,8 +49,6 @@ TEST (Lv2HostValues, DeclaredDefaultsAreTheStartUpValues)
     MinimalLv2Host host (BREVALON_LV2_BUNDLE, BREVALON_LV2_URI);
     ASSERT_TRUE (host.isLoaded());
 
-    const auto values = startUpValues();
-    ASSERT_EQ (values.size(), 4u);
     std::vector<std::string> expectedProperties;
     for (int i = 0; i < 4; ++i)
         expectedProperties.push_back (propertyUri (i));
@@ -53,7 +56,65 @@ TEST (Lv2HostValues, DeclaredDefaultsAreTheStartUpValues)
     EXPECT_EQ (host.writableProperties(), expectedProperties);
 
     for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR (host.declaredDefault (propertyUri (i)), values[(size_t)i], 1.0e-6) << propertyUri (i);
+        EXPECT_NEAR (host.declaredNumber (propertyUri (i), LV2_CORE__default), startUpValues[(size_t)i], tolerance) << propertyUri (i);
+}
+
+// Each parameter is declared in its own unit: range, unit, and the bypass as a switch.
+TEST (Lv2HostValues, DeclaredRangesAndUnits)
+{
+    MinimalLv2Host host (BREVALON_LV2_BUNDLE, BREVALON_LV2_URI);
+    ASSERT_TRUE (host.isLoaded());
+
+    const struct
+    {
+        float minimum, maximum;
+        std::vector<std::string> units, portProperties;
+    } expected[] = {
+        { 20000.0f, 25000.0f, { units + "hz" }, {} },
+        { 0.0f, 100.0f, { units + "pc" }, {} },
+        { 0.0f, 100.0f, { units + "pc" }, {} },
+        { 0.0f, 1.0f, {}, { LV2_CORE__toggled } },
+    };
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto& row = expected[i];
+        const auto property = propertyUri (i);
+        EXPECT_EQ (host.declaredNumber (property, LV2_CORE__minimum), row.minimum) << property;
+        EXPECT_EQ (host.declaredNumber (property, LV2_CORE__maximum), row.maximum) << property;
+        EXPECT_EQ (host.declaredUris (property, (units + "unit").c_str()), row.units) << property;
+        EXPECT_EQ (host.declaredUris (property, LV2_CORE__portProperty), row.portProperties) << property;
+        EXPECT_EQ (host.declaredUris (property, "http://www.w3.org/2000/01/rdf-schema#range"), std::vector<std::string>{ LV2_ATOM__Float })
+            << property;
+    }
+}
+
+// A host writes values in the declared units; the plug-in takes them (clamped to the range) and
+// reports them back in the same units when it announces its values again.
+TEST (Lv2HostValues, HostWritesValuesInTheDeclaredUnits)
+{
+    const struct
+    {
+        int index;
+        float written, expected;
+    } cases[] = {
+        { 0, 22000.0f, 22000.0f }, { 0, 24321.5f, 24321.5f }, { 0, 30000.0f, 25000.0f }, { 0, 100.0f, 20000.0f },
+        { 1, 50.0f, 50.0f },       { 2, 25.0f, 25.0f },       { 2, 250.0f, 100.0f },     { 3, 1.0f, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        MinimalLv2Host host (BREVALON_LV2_BUNDLE, BREVALON_LV2_URI);
+        ASSERT_TRUE (host.isLoaded());
+        ASSERT_TRUE (host.instantiate (sampleRate, blockSize));
+        host.setProperty (propertyUri (c.index), c.written);
+        runUntilAllAnnounced (host);
+        host.restart();
+        runUntilAllAnnounced (host);
+
+        const auto& announced = host.announcedValues();
+        const auto found = announced.find (propertyUri (c.index));
+        ASSERT_NE (found, announced.end()) << propertyUri (c.index);
+        EXPECT_NEAR (found->second, c.expected, tolerance) << propertyUri (c.index) << " written " << c.written;
+    }
 }
 
 // How a host starts the plug-in before it shows the property values.
@@ -85,17 +146,15 @@ TEST_P (Lv2HostStart, HostLearnsTheStartUpValues)
     if (start.firstBlockUnread)
         host.run (blockSize, false, false);
     host.run (blockSize, start.requestValues);
-    for (int done = blockSize; done < (int)sampleRate && host.announcedValues().size() < 4; done += blockSize)
-        host.run (blockSize);
+    runUntilAllAnnounced (host);
 
-    const auto values = startUpValues();
     const auto& announced = host.announcedValues();
     EXPECT_EQ (announced.size(), 4u);
     for (int i = 0; i < 4; ++i)
     {
         const auto found = announced.find (propertyUri (i));
         ASSERT_NE (found, announced.end()) << "no value for " << propertyUri (i);
-        EXPECT_EQ (found->second, values[(size_t)i]) << propertyUri (i);
+        EXPECT_NEAR (found->second, startUpValues[(size_t)i], tolerance) << propertyUri (i);
     }
 }
 

@@ -83,14 +83,31 @@ std::vector<std::string> MinimalLv2Host::writableProperties() const
     return result;
 }
 
-float MinimalLv2Host::declaredDefault (const std::string& propertyUri) const
+float MinimalLv2Host::declaredNumber (const std::string& propertyUri, const char* predicateUri) const
 {
     const Node property (lilv_new_uri (world, propertyUri.c_str()));
-    const Node predicate (lilv_new_uri (world, LV2_CORE__default));
+    const Node predicate (lilv_new_uri (world, predicateUri));
     const Node value (lilv_world_get (world, property.get(), predicate.get(), nullptr));
     if (value == nullptr || ! (lilv_node_is_float (value.get()) || lilv_node_is_int (value.get())))
         return std::numeric_limits<float>::quiet_NaN();
     return lilv_node_as_float (value.get());
+}
+
+std::vector<std::string> MinimalLv2Host::declaredUris (const std::string& propertyUri, const char* predicateUri) const
+{
+    std::vector<std::string> result;
+    const Node property (lilv_new_uri (world, propertyUri.c_str()));
+    const Node predicate (lilv_new_uri (world, predicateUri));
+    LilvNodes* objects = lilv_world_find_nodes (world, property.get(), predicate.get(), nullptr);
+    LILV_FOREACH (nodes, i, objects)
+    {
+        const LilvNode* object = lilv_nodes_get (objects, i);
+        if (lilv_node_is_uri (object))
+            result.emplace_back (lilv_node_as_uri (object));
+    }
+    lilv_nodes_free (objects);
+    std::sort (result.begin(), result.end());
+    return result;
 }
 
 bool MinimalLv2Host::instantiate (double sampleRate, int maximumBlockSize)
@@ -166,6 +183,18 @@ void MinimalLv2Host::run (int numSamples, bool requestValues, bool readMessages)
         lv2_atom_forge_object (&forge, &objectFrame, 0, map (LV2_PATCH__Get));
         lv2_atom_forge_pop (&forge, &objectFrame);
     }
+    for (const auto& [property, value] : pendingSets)
+    {
+        LV2_Atom_Forge_Frame objectFrame;
+        lv2_atom_forge_frame_time (&forge, 0);
+        lv2_atom_forge_object (&forge, &objectFrame, 0, map (LV2_PATCH__Set));
+        lv2_atom_forge_key (&forge, map (LV2_PATCH__property));
+        lv2_atom_forge_urid (&forge, map (property));
+        lv2_atom_forge_key (&forge, map (LV2_PATCH__value));
+        lv2_atom_forge_float (&forge, value);
+        lv2_atom_forge_pop (&forge, &objectFrame);
+    }
+    pendingSets.clear();
     lv2_atom_forge_pop (&forge, &sequenceFrame);
 
     // The output: an empty chunk of the buffer's capacity for the plug-in to write into.
@@ -179,6 +208,17 @@ void MinimalLv2Host::run (int numSamples, bool requestValues, bool readMessages)
 
     if (readMessages)
         readNotifyOutput();
+}
+
+void MinimalLv2Host::setProperty (const std::string& propertyUri, float value)
+{
+    pendingSets.emplace_back (propertyUri, value);
+}
+
+void MinimalLv2Host::restart()
+{
+    lilv_instance_deactivate (instance);
+    lilv_instance_activate (instance);
 }
 
 void MinimalLv2Host::readNotifyOutput()

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brevalon::test
@@ -26,10 +27,12 @@ public:
 
     bool isLoaded() const noexcept { return plugin != nullptr; }
 
-    // The properties the plug-in declares writable (patch:writable), and the default value
-    // (lv2:default) the plug-in's description gives one of them; NaN when it gives none.
+    // The properties the plug-in declares writable (patch:writable); a number the plug-in's
+    // description gives one of them for a predicate (lv2:default, lv2:minimum, ...), NaN when it
+    // gives none; the URIs it gives for a predicate (units:unit, lv2:portProperty, ...), sorted.
     std::vector<std::string> writableProperties() const;
-    float declaredDefault (const std::string& propertyUri) const;
+    float declaredNumber (const std::string& propertyUri, const char* predicateUri) const;
+    std::vector<std::string> declaredUris (const std::string& propertyUri, const char* predicateUri) const;
 
     // Creates and activates the instance. False when the plug-in refuses to instantiate.
     bool instantiate (double sampleRate, int maximumBlockSize);
@@ -39,6 +42,13 @@ public:
     // With `readMessages` false the notify output is not read, as a host does for a block it runs
     // only to learn the latency.
     void run (int numSamples, bool requestValues = false, bool readMessages = true);
+
+    // Sends a value for a property (patch:Set with a float) with the next run, as a host does
+    // when the user or its automation changes a control.
+    void setProperty (const std::string& propertyUri, float value);
+
+    // Deactivates and activates the instance again, as a host does around a new sample rate.
+    void restart();
 
     // The last value announced for each property URI so far.
     const std::map<std::string, float>& announcedValues() const noexcept { return announced; }
@@ -63,6 +73,7 @@ private:
     std::vector<uint64_t> atomInput, atomOutput; // 64-bit words keep the atoms aligned
     std::vector<uint32_t> atomInputPorts, atomOutputPorts;
     std::map<std::string, float> announced;
+    std::vector<std::pair<std::string, float>> pendingSets;
 };
 
 } // namespace brevalon::test

@@ -23,11 +23,16 @@ shopt -s nullglob
 files=("$bundle"/*.ttl)
 [ ${#files[@]} -gt 0 ] || { echo "no Turtle files in $bundle" >&2; exit 1; }
 
-# One finding is accepted: doap:maintainer and doap:release on the plug-in, whose domain is
-# doap:Project. An lv2:Plugin is not declared a doap:Project by the LV2 schemas, yet lilv reads a
-# plug-in's author from its doap:maintainer; declaring the plug-in a doap:Project as well would
-# make lilv-based hosts (and JUCE's) file it under the class "Project" instead of a plug-in class.
-accepted=$'^error: Subject not in domain <http://usefulinc.com/ns/doap#Project>\t[^\t]+\thttp://usefulinc.com/ns/doap#(maintainer|release)\t'
+# Two findings are accepted:
+# - doap:maintainer and doap:release on the plug-in, whose domain is doap:Project. An lv2:Plugin is
+#   not declared a doap:Project by the LV2 schemas, yet lilv reads a plug-in's author from its
+#   doap:maintainer; declaring the plug-in a doap:Project as well would make lilv-based hosts (and
+#   JUCE's) file it under the class "Project" instead of a plug-in class.
+# - lv2:portProperty lv2:toggled on a parameter (an lv2:Parameter, not an lv2:Port): it marks the
+#   bypass as a switch, as JUCE marks boolean parameters and JUCE's LV2 hosting reads it. The
+#   schemas' other way, rdfs:range atom:Bool, would make hosts send booleans while the plug-in
+#   announces floats, which Ardour 7 stores under the wrong type.
+accepted=$'^error: Subject not in domain <http://usefulinc.com/ns/doap#Project>\t[^\t]+\thttp://usefulinc.com/ns/doap#(maintainer|release)\t|^error: Subject not in domain <http://lv2plug.in/ns/lv2core#Port>\t[^\t]+:_[0-9]+\thttp://lv2plug.in/ns/lv2core#portProperty\thttp://lv2plug.in/ns/lv2core#toggled$'
 
 report=$(sord_validate -l "${schemas[@]}" "${files[@]}" 2>&1) || true
 echo "$report"

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <vector>
 
@@ -131,6 +132,43 @@ TEST (QuillfenAudioProcessor, HostParameterObjectsDelegateToTheOperations)
                 { juce::AudioProcessor::wrapperType_LV2, "_2" } };
     for (const auto& row : ids)
         EXPECT_EQ (HostParameter::idFor (2, row.wrapper), row.id) << row.wrapper;
+}
+
+// The host parameters' range is the plain one (what JUCE's LV2 wrapper declares and exchanges),
+// mapped as the product maps: frequency logarithmic over 20..25 kHz, slope and mix 0..100 %
+// linear, bypass 0..1.
+TEST (QuillfenAudioProcessor, HostParameterRangesMapAsTheProduct)
+{
+    BaseProcessor processor;
+    const auto frequency = [] (double x) { return 20000.0 * std::pow (25000.0 / 20000.0, x); };
+    const auto percent = [] (double x) { return 100.0 * x; };
+    const auto unit = [] (double x) { return x; };
+    const struct
+    {
+        float start, end;
+        std::function<double (double)> plainOf;
+    } table[] = { { 20000.0f, 25000.0f, frequency }, { 0.0f, 100.0f, percent }, { 0.0f, 100.0f, percent }, { 0.0f, 1.0f, unit } };
+
+    const auto& parameters = processor.getParameters();
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto* parameter = dynamic_cast<const juce::RangedAudioParameter*> (parameters[i]);
+        ASSERT_NE (parameter, nullptr) << i;
+        EXPECT_EQ (parameter->getNormalisableRange().start, table[i].start) << i;
+        EXPECT_EQ (parameter->getNormalisableRange().end, table[i].end) << i;
+        for (const float x : { 0.0f, 0.1f, 0.2186f, 0.5f, 0.75f, 0.99f, 1.0f })
+        {
+            const auto plain = table[i].plainOf (x);
+            EXPECT_NEAR (parameter->convertFrom0to1 (x), plain, std::abs (plain) * 1e-6 + 1e-6) << i << " at " << x;
+            EXPECT_NEAR (parameter->convertTo0to1 (static_cast<float> (plain)), x, 1e-6) << i << " at " << x;
+        }
+        // Outside the range: clamped.
+        EXPECT_EQ (parameter->convertTo0to1 (table[i].end * 2.0f + 1.0f), 1.0f) << i;
+        EXPECT_EQ (parameter->convertTo0to1 (table[i].start - 1.0f), 0.0f) << i;
+    }
+    // The default the LV2 wrapper declares is the parameter's default in its unit.
+    EXPECT_NEAR (dynamic_cast<const juce::RangedAudioParameter*> (parameters[0])->convertFrom0to1 (parameters[0]->getDefaultValue()),
+                 21000.0, 0.01);
 }
 
 // prepareToPlay marks the rate-dependent frequency on the first call and whenever the rate

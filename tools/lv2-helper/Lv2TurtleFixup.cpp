@@ -6,6 +6,11 @@
 
 // Corrects the Turtle files JUCE's LV2 manifest helper writes into the bundle (run after it on
 // every build):
+// - each parameter is declared in its unit, with the values hosts exchange with the plug-in (the
+//   plain values of its range): lv2:minimum and lv2:maximum, units:unit (units:hz for "Hz",
+//   units:pc for "%"), and the bypass as a switch (lv2:toggled, as JUCE marks its own boolean
+//   parameters; the values stay floats, which is what the plug-in sends and hosts such as Ardour
+//   read);
 // - the parameters' lv2:default is the value the plug-in starts with (the "Default" program),
 //   not the parameter's own default, so a host that shows the declared default before the plug-in
 //   has told it a value shows the value the plug-in runs at;
@@ -52,6 +57,18 @@ juce::String turtleNumber (float value)
     return text;
 }
 
+// The Turtle unit of a parameter's unit text; empty when it has none.
+juce::String unitOf (const Parameter& parameter)
+{
+    if (parameter.getUnit() == "Hz")
+        return "units:hz";
+    if (parameter.getUnit() == "%")
+        return "units:pc";
+    if (parameter.getUnit().isNotEmpty())
+        fail ("no Turtle unit for " + parameter.getUnit());
+    return {};
+}
+
 void fixDsp (juce::String& text)
 {
     replaceOnce (text, "\t\tfoaf:mbox <> ;\n", {}, "the maintainer's empty e-mail address");
@@ -67,15 +84,31 @@ void fixDsp (juce::String& text)
             fail ("no parameter " + subject.trim());
             continue;
         }
-        const int start = text.indexOf (block, "\tlv2:default ");
-        const int end = start < 0 ? -1 : text.indexOf (start, " ;\n");
+        // JUCE ends the block with the default, minimum and maximum: they are written anew.
+        const juce::String floatRange = "\trdfs:range atom:Float ;\n";
+        const int range = text.indexOf (block, floatRange);
         const int blockEnd = text.indexOf (block, " .\n");
-        if (start < 0 || end < 0 || end > blockEnd)
+        const auto values = text.substring (range + floatRange.length(), blockEnd);
+        if (range < 0 || blockEnd < 0 || range > blockEnd || ! values.startsWith ("\tlv2:default ") ||
+            values.indexOf ("\n\tlv2:minimum ") < 0 || values.indexOf ("\n\tlv2:maximum ") < 0 ||
+            values.removeCharacters ("\n").length() != values.length() - 2)
         {
-            fail ("no default for " + subject.trim());
+            fail ("no default, minimum and maximum ending " + subject.trim());
             continue;
         }
-        text = text.substring (0, start) + "\tlv2:default " + turtleNumber (parameters[index]->getValue()) + text.substring (end);
+
+        const auto& hostParameter = dynamic_cast<const juce::RangedAudioParameter&> (*parameters[index]);
+        const auto& parameter = *processor.getParamManager().getParameterAt (index);
+        const bool isSwitch = index == QuillfenTemplateAudioProcessor::bypassParam;
+        juce::String declaration;
+        declaration << floatRange << "\tlv2:default " << turtleNumber (hostParameter.convertFrom0to1 (hostParameter.getValue())) << " ;\n"
+                    << "\tlv2:minimum " << turtleNumber (hostParameter.getNormalisableRange().start) << " ;\n"
+                    << "\tlv2:maximum " << turtleNumber (hostParameter.getNormalisableRange().end);
+        if (const auto unit = unitOf (parameter); unit.isNotEmpty())
+            declaration << " ;\n\tunits:unit " << unit;
+        if (isSwitch)
+            declaration << " ;\n\tlv2:portProperty lv2:toggled";
+        text = text.substring (0, range) + declaration + text.substring (blockEnd);
     }
 }
 

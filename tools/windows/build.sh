@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows x86-64 plug-ins (VST 2.4 DLL and VST3 bundle) with MinGW-w64 from a clean
-# checkout, then checks them under Wine with a small Windows console host:
+# checkout, then checks them under Wine with two small Windows console hosts (one built on the
+# plug-in's VST 2.4 interface, one that knows only the published VST 2.4 numbers):
 #
 #   tools/windows/build.sh            build and test
 #   tools/windows/build.sh build      build only
@@ -34,7 +35,7 @@ cmake -S "$repo" -B "$build/cmake" -DCMAKE_BUILD_TYPE=Release \
     -DJUCE_DIR="$(dirname "$juce_config")" \
     -DBREVALON_WINDOWS_DEPS_PREFIX="$deps/prefix" \
     -DBREVALON_WARNINGS_AS_ERRORS=$warnings_as_errors >/dev/null
-cmake --build "$build/cmake" -j"$(nproc)" --target Brevalon_VST Brevalon_VST3 WindowsPluginTest
+cmake --build "$build/cmake" -j"$(nproc)" --target Brevalon_VST Brevalon_VST3 WindowsPluginTest IndependentVst2Host
 
 artefacts="$build/cmake/Brevalon_artefacts/Release"
 vst2="$artefacts/VST/Brevalon.dll"
@@ -45,7 +46,7 @@ echo "       $artefacts/VST3/Brevalon.vst3"
 
 # Only Windows system DLLs may be imported: nothing from MinGW's runtime.
 status=0
-for binary in "$vst2" "$vst3" "$build/cmake/WindowsPluginTest.exe"; do
+for binary in "$vst2" "$vst3" "$build/cmake/WindowsPluginTest.exe" "$build/cmake/IndependentVst2Host.exe"; do
     imports=$(x86_64-w64-mingw32-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
     echo "$(basename "$binary") imports: $(echo $imports)"
     for dll in $imports; do
@@ -63,8 +64,14 @@ for binary in "$vst2" "$vst3" "$build/cmake/WindowsPluginTest.exe"; do
     done
 done
 
-# Wine in a fresh prefix inside the build tree, headless.
+# Wine in a fresh prefix inside the build tree, headless. Its "null" display driver lets programs
+# create windows without an X server: the plug-in's hidden message window, through which its
+# asynchronous host calls (such as audioMasterIOChanged) are delivered as on Windows. The driver
+# is chosen when Wine starts, so Wine is left to stop once the setting is stored.
 export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
 rm -rf "$WINEPREFIX"
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
+wineserver -w
 wine "$build/cmake/WindowsPluginTest.exe" "$(winepath -w "$vst2")" "$(winepath -w "$vst3")" || status=1
+wine "$build/cmake/IndependentVst2Host.exe" "$(winepath -w "$vst2")" || status=1
 exit $status

@@ -1,5 +1,6 @@
-// The VST 2.4 interface for JUCE's plug-in hosting, from the free FST headers (Debian's fst-dev),
-// with two structs the host hands to plug-ins given the sizes plug-ins write into:
+// The VST 2.4 interface for JUCE's plug-in hosting: the plug-in's own (the FST headers with their
+// VST 2.4 values, generated into the build tree; on the include path after this folder), with two
+// structs the host hands to plug-ins given the sizes plug-ins write into:
 // - VstSpeakerArrangement: FST declares an unsized speakers[] array, while JUCE's host code
 //   allocates sizeof (VstSpeakerArrangement) plus the speakers beyond eight; here it has eight.
 // - VstPinProperties: FST's ends after shortLabel[8], while plug-ins (JUCE's wrapper among them,
