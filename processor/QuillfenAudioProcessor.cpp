@@ -1,6 +1,6 @@
 #include "processor/QuillfenAudioProcessor.h"
 
-#include "controls/SharedTypefaces.h"
+#include "resources/SharedTypefaces.h"
 #include "processor/HostParameter.h"
 #include "processor/PluginIdentity.h"
 #include "state/XmlGuard.h"

@@ -1,4 +1,4 @@
-#include "controls/SharedTypefaces.h"
+#include "resources/SharedTypefaces.h"
 
 #include "FontData.h"
 
