@@ -10,25 +10,12 @@
 using namespace brevalon::app;
 using namespace brevalon::test;
 
-namespace
-{
-
-juce::AudioBuffer<float> sine (double frequency, double amplitude, double rate, int length)
-{
-    juce::AudioBuffer<float> buffer (1, length);
-    for (int i = 0; i < length; ++i)
-        buffer.setSample (0, i, static_cast<float> (amplitude * std::sin (juce::MathConstants<double>::twoPi * frequency * i / rate)));
-    return buffer;
-}
-
-} // namespace
-
 // A sine of amplitude A reads 20 log10 A in its band and nothing elsewhere; uniform noise of
 // amplitude a (power a^2 / 3) splits its power in proportion to the bandwidth.
 TEST (BandEnergy, MeasuresKnownPowers)
 {
     constexpr double rate = 96000.0;
-    const auto tone = sine (1000.0, 0.5, rate, 2 * 96000);
+    const auto tone = makeSine (1, 2 * 96000, rate, 1000.0, 0.5);
     EXPECT_NEAR (bandPowerDb (tone, rate, 20.0, 18000.0), 20.0 * std::log10 (0.5), 0.05);
     EXPECT_LT (bandPowerDb (tone, rate, 24000.0, 48000.0), -120.0);
 

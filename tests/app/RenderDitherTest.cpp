@@ -36,15 +36,6 @@ double decibels (double amplitude)
     return 20.0 * std::log10 (amplitude);
 }
 
-juce::AudioBuffer<float> sine (int numChannels, int length, double rate, double frequency, double dbfs)
-{
-    juce::AudioBuffer<float> buffer (numChannels, length);
-    const double amplitude = std::pow (10.0, dbfs / 20.0);
-    for (int channel = 0; channel < numChannels; ++channel)
-        for (int i = 0; i < length; ++i)
-            buffer.setSample (channel, i, static_cast<float> (amplitude * std::sin (2.0 * pi * frequency * i / rate)));
-    return buffer;
-}
 
 juce::MemoryBlock bytesOf (const juce::File& file)
 {
@@ -66,7 +57,7 @@ TEST (RenderDither, QuietSineLosesItsHarmonicsToTheTpdfNoiseFloor)
     constexpr double toneDb = -88.0;
     TemporaryFolder folder;
     const auto input = folder.file ("sine.wav");
-    writeAudioFile (input, sine (2, start + length + 4800, rate, 1000.0, toneDb), rate, "wav", 24);
+    writeAudioFile (input, makeSine (2, start + length + 4800, rate, 1000.0, std::pow (10.0, toneDb / 20.0)), rate, "wav", 24);
 
     const auto dithered = folder.file ("dithered.wav");
     const auto plain = folder.file ("plain.wav");

@@ -63,15 +63,6 @@ juce::AudioBuffer<float> impulse (int numChannels, int length, int position)
     return buffer;
 }
 
-int peakIndex (const juce::AudioBuffer<float>& buffer, int channel)
-{
-    const float* samples = buffer.getReadPointer (channel);
-    int peak = 0;
-    for (int i = 1; i < buffer.getNumSamples(); ++i)
-        if (std::abs (samples[i]) > std::abs (samples[peak]))
-            peak = i;
-    return peak;
-}
 
 } // namespace
 

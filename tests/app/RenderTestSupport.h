@@ -1,6 +1,8 @@
 #pragma once
 
 #include "tests/support/AudioBuffers.h"
+#include "tests/support/AudioFiles.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -10,23 +12,6 @@
 
 namespace brevalon::test
 {
-
-// A fresh folder under the system's temporary folder, deleted with everything in it.
-class TemporaryFolder
-{
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-
-    const juce::File& get() const noexcept { return folder; }
-    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
-
-    // Names of everything in the folder, hidden files included, sorted.
-    juce::StringArray contents() const;
-
-private:
-    juce::File folder;
-};
 
 // One run of the built brevalon-render.
 struct RunResult
@@ -63,23 +48,6 @@ private:
 // The same with stdout and stderr on a pseudo-terminal, as in an interactive shell; an exit
 // code of -1 where no pseudo-terminal can be had.
 RunResult runRendererOnTerminal (const juce::StringArray& arguments);
-
-// An audio file as read back: its samples as floats and what its header says.
-struct AudioFile
-{
-    juce::AudioBuffer<float> samples;
-    double sampleRate = 0.0;
-    int bitsPerSample = 0;
-    bool floatingPoint = false;
-    juce::String formatName; // "WAV file", "AIFF file", "FLAC file"
-};
-
-// Reads any file JUCE's WAV, AIFF, FLAC or Ogg readers accept; fails the test otherwise.
-AudioFile readAudioFile (const juce::File& file);
-
-// Writes `samples` with the format named "wav", "aiff", "flac" or "ogg".
-void writeAudioFile (const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate, const juce::String& format,
-                     int bitsPerSample);
 
 // Creates `file` holding only the 44-byte header of a 16-bit PCM WAV whose data chunk claims
 // `claimedFrames`; the caller adds as much of the data as a case needs.

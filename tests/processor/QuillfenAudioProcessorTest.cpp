@@ -1,5 +1,6 @@
 #include "processor/HostParameter.h"
 #include "state/GlobalParamList.h"
+#include "tests/support/ChangeFlags.h"
 #include "tests/support/LockHolder.h"
 #include "processor/QuillfenTemplateAudioProcessor.h"
 
@@ -35,13 +36,6 @@ public:
 
     std::vector<int> changed;
 };
-
-void clearAllFlags (QuillfenAudioProcessor& processor)
-{
-    auto& parameters = processor.getParamManager();
-    for (int i = 0; i < parameters.getCount(); ++i)
-        parameters.getParameterAt (i)->testAndClearChangeFlags (Parameter::allFlags);
-}
 
 std::vector<float> values (const QuillfenAudioProcessor& processor)
 {
@@ -176,7 +170,7 @@ TEST (QuillfenAudioProcessor, HostParameterRangesMapAsTheProduct)
 TEST (QuillfenAudioProcessor, OnlyANewRateMarksTheFrequency)
 {
     BaseProcessor processor;
-    clearAllFlags (processor);
+    test::clearAllFlags (processor.getParamManager());
     const auto frequencyMarked = [&] { return processor.getParamManager().getParameterAt (0)->hasChangeFlags (Parameter::audioFlag); };
 
     const struct

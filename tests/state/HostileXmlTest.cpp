@@ -1,5 +1,5 @@
 #include "tests/support/HostileXml.h"
-#include "StateEngineFixture.h"
+#include "tests/support/StateEngineFixture.h"
 #include "state/GlobalParamList.h"
 #include "state/StateCode.h"
 #include "state/StateEngine.h"

@@ -3,6 +3,7 @@
 #include "processor/QuillfenTemplateAudioProcessor.h"
 #include "state/GlobalParamList.h"
 #include "state/StateEngine.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,12 @@ using Product = QuillfenTemplateAudioProcessor;
 class SharedFiles : public ::testing::Test
 {
 protected:
-    void TearDown() override { root.deleteRecursively(); }
-
     std::unique_ptr<Product> makeProcessor() { return std::make_unique<Product> (SharedFolder (folder), Product::Settings::sharedFile); }
 
     juce::File file (const char* name) const { return folder.getChildFile (name); }
 
-    const juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("brevalon-shared-" + juce::Uuid().toString());
-    const juce::File folder = root.getChildFile ("Quillfen");
+    const test::TemporaryFolder root{ test::TemporaryFolder::Creation::byTheTest };
+    const juce::File folder = root.file ("Quillfen");
 };
 
 // The settings overlay's path: set the value, save the settings.

@@ -1,5 +1,5 @@
 #include "state/StateCode.h"
-#include "StateEngineFixture.h"
+#include "tests/support/StateEngineFixture.h"
 #include "state/Clipboard.h"
 
 #include <random>

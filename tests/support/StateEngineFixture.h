@@ -3,6 +3,7 @@
 #include "processor/QuillfenTemplateAudioProcessor.h"
 #include "state/ParamManager.h"
 #include "state/StateEngine.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,11 @@ protected:
     void SetUp() override
     {
         if (sharedFolder == juce::File())
-            sharedFolder =
-                juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("brevalon-state-test-" + juce::Uuid().toString());
+            sharedFolder = temporaryFolder.get();
         engine = makeEngine (&now);
     }
 
+    // A test may move the shared folder elsewhere; that one goes too.
     void TearDown() override { sharedFolder.deleteRecursively(); }
 
     juce::File presetFile() const { return sharedFolder.getChildFile ("Brevalon.conf"); }
@@ -50,6 +51,8 @@ protected:
         return document;
     }
 
+    // Left for the engine to create, as it does in a user's first session.
+    test::TemporaryFolder temporaryFolder{ test::TemporaryFolder::Creation::byTheTest };
     juce::File sharedFolder;
     uint32_t now = 100000;
     std::unique_ptr<StateEngine> engine;
