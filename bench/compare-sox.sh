@@ -16,11 +16,11 @@ set -euo pipefail
 
 source "$(dirname "$0")/../tools/build-env.sh"
 build=$(brevalon_build_dir build "${1:-${BREVALON_BUILD_DIR:-}}")
-render="$build/app/brevalon-render"
+render="$build/renderer/brevalon-render"
 runs=7
 
 if [ ! -x "$render" ]; then
-    echo "no brevalon-render in $build/app; build it first (tools/run.sh build)" >&2
+    echo "no brevalon-render in $build/renderer; build it first (tools/run.sh build)" >&2
     exit 1
 fi
 brevalon_install "${brevalon_bench_packages[@]}"

@@ -22,13 +22,13 @@ constexpr const char* makerName = PluginIdentity::manufacturer;
 
 // Elements.
 constexpr const char* documentTag = PluginIdentity::name; // root of the host chunk and of a state code
-constexpr const char* logicalTag = "logical";   // the plain values beside the value texts
-constexpr const char* presetsTag = "presets";   // the program list (chunk, factory presets) or the user presets (file)
-constexpr const char* presetTag = "preset";     // one program or user preset
-constexpr const char* stateATag = "A";          // comparison state A
-constexpr const char* stateBTag = "B";          // comparison state B
-constexpr const char* undoTag = "undo";         // the undo history
-constexpr const char* undoItemTag = "ui";       // one undo entry, oldest first
+constexpr const char* logicalTag = "logical";             // the plain values beside the value texts
+constexpr const char* presetsTag = "presets";             // the program list (chunk, factory presets) or the user presets (file)
+constexpr const char* presetTag = "preset";               // one program or user preset
+constexpr const char* stateATag = "A";                    // comparison state A
+constexpr const char* stateBTag = "B";                    // comparison state B
+constexpr const char* undoTag = "undo";                   // the undo history
+constexpr const char* undoItemTag = "ui";                 // one undo entry, oldest first
 
 // Attributes of "presets" and "preset".
 constexpr const char* activeProgramAttribute = "active"; // preset number of the current program

@@ -69,7 +69,7 @@ esac
 echo "Built in $build"
 
 case "$mode" in
-    demo) "$build/app/brevalon-render" --demo "$build/demo" ;;
+    demo) "$build/renderer/brevalon-render" --demo "$build/demo" ;;
     test) ctest --test-dir "$build" --output-on-failure -j"$(nproc)" ;;
     package)
         version=$(head -n 1 "$repo/VERSION")

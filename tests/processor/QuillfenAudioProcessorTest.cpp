@@ -1,8 +1,8 @@
 #include "processor/HostParameter.h"
+#include "processor/QuillfenTemplateAudioProcessor.h"
 #include "state/GlobalParamList.h"
 #include "tests/support/ChangeFlags.h"
 #include "tests/support/LockHolder.h"
-#include "processor/QuillfenTemplateAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,7 @@ public:
         : QuillfenAudioProcessor (BusesProperties()
                                       .withInput ("Input", juce::AudioChannelSet::mono(), true)
                                       .withOutput ("Output", juce::AudioChannelSet::stereo(), true),
-                                  QuillfenTemplateAudioProcessor::createParameters(),
-                                  SharedFolder(),
+                                  QuillfenTemplateAudioProcessor::createParameters(), SharedFolder(),
                                   GlobalParamList::inSharedFile (SharedFolder()))
     {
     }

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #if ! JUCE_WINDOWS
- #include <sys/stat.h>
+#    include <sys/stat.h>
 #endif
 
 using namespace brevalon;
@@ -103,8 +103,8 @@ TEST_F (SharedFiles, TwoProgramsSavingAndDeletingAtOnceLoseNothing)
     constexpr int cycles = 300;
     juce::ChildProcess first, second;
     const juce::String worker (BREVALON_PRESET_WORKER_PATH);
-    ASSERT_TRUE (first.start (juce::StringArray { worker, folder.getFullPathName(), "A", juce::String (cycles) }));
-    ASSERT_TRUE (second.start (juce::StringArray { worker, folder.getFullPathName(), "B", juce::String (cycles) }));
+    ASSERT_TRUE (first.start (juce::StringArray{ worker, folder.getFullPathName(), "A", juce::String (cycles) }));
+    ASSERT_TRUE (second.start (juce::StringArray{ worker, folder.getFullPathName(), "B", juce::String (cycles) }));
     const auto firstOutput = first.readAllProcessOutput();
     const auto secondOutput = second.readAllProcessOutput();
     EXPECT_EQ (first.getExitCode(), 0u) << firstOutput;

@@ -1,6 +1,6 @@
 #include "state/StateCode.h"
-#include "tests/support/StateEngineFixture.h"
 #include "state/Clipboard.h"
+#include "tests/support/StateEngineFixture.h"
 
 #include <random>
 
