@@ -109,6 +109,10 @@ protected:
     StateEngine* stateEngine;
 
 private:
+    class OverlayFocus;
+    std::unique_ptr<OverlayFocus> overlayFocus;
+
+private:
     void setUpToolbarButton (juce::ImageButton& button, const char* imageStem);
     void tickToolbar();
     void fillPresetBox();

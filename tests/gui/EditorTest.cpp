@@ -59,7 +59,7 @@ TEST (Editor, ControlsSitWhereTheLayoutPutsThem)
         { undoPosition, { 3, 3, 24, 22 } },      { redoPosition, { 28, 3, 24, 22 } },     { previousPosition, { 203, 3, 24, 11 } },
         { nextPosition, { 203, 14, 24, 11 } },   { abPosition, { 241, 3, 36, 22 } },     { copyPosition, { 278, 3, 36, 22 } },
         { helpPosition, { 329, 3, 24, 22 } },    { settingsPosition, { 354, 3, 24, 22 } }, { infoPosition, { 379, 3, 24, 22 } },
-        { { 360, 200 }, { 341, 190, 88, 35 } },
+        { { 372, 217 }, { 352, 191, 54, 40 } },
     };
     for (const auto& control : toolbar)
     {
@@ -76,14 +76,10 @@ TEST (Editor, ControlsSitWhereTheLayoutPutsThem)
     EXPECT_EQ (editor.getAmountSlider().getBounds(), juce::Rectangle<int> (255, 207, 62, 24));
     EXPECT_EQ (editor.getDisplay().getBounds(), juce::Rectangle<int> (16, 38, 366, 142));
 
-    // Every control lies inside the window, except the bypass button's transparent margin.
+    // Every control lies inside the window; the bypass button has its image's size.
     for (auto* child : editor.getChildren())
-    {
-        if (child != &editor.getBypassButton())
-        {
-            EXPECT_TRUE (editor.getLocalBounds().contains (child->getBounds())) << child->getBounds().toString();
-        }
-    }
+        EXPECT_TRUE (editor.getLocalBounds().contains (child->getBounds())) << child->getBounds().toString();
+    EXPECT_EQ (editor.getBypassButton().getNormalImage().getBounds(), editor.getBypassButton().getLocalBounds());
 }
 
 TEST (Editor, AbSwitchAndCopyFollowTheStates)
