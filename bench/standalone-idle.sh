@@ -2,8 +2,8 @@
 # What the standalone application costs while it sits idle with its editor open: it is started
 # on a private Xvfb display (tests/gui/with-xvfb.sh) with an empty settings folder, left to
 # settle, and then the CPU time of each of its threads over a measuring period is read from
-# /proc (/proc/PID/task/*/schedstat, in nanoseconds). Prints one line per thread that used any
-# time and the whole process, in percent of one core.
+# /proc (/proc/PID/task/*/schedstat, in nanoseconds) with how often each thread was woken.
+# Prints one line per thread that used any time and the whole process, in percent of one core.
 #
 #   bench/standalone-idle.sh [BUILD_DIR] [SETTLE_SECONDS] [MEASURE_SECONDS]
 #
@@ -37,15 +37,17 @@ kill -0 "$pid" 2>/dev/null || {
     exit 1
 }
 
-# "tid name nanoseconds" for every thread of the process: the time it has run on a CPU
-# (/proc/PID/task/TID/schedstat, first field) and its name from .../comm.
+# "tid name nanoseconds wakeups" for every thread of the process: the time it has run on a CPU
+# (/proc/PID/task/TID/schedstat, first field), how often it went to sleep and was woken again
+# (voluntary context switches, .../status) and its name (.../comm).
 sample() {
-    local task tid name runtime
+    local task tid name runtime wakeups
     for task in /proc/"$pid"/task/*; do
         tid=${task##*/}
         name=$(cat "$task/comm" 2>/dev/null) || continue
         read -r runtime _ <"$task/schedstat" || continue
-        echo "$tid ${name// /_} $runtime"
+        wakeups=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status" 2>/dev/null) || continue
+        echo "$tid ${name// /_} $runtime $wakeups"
     done
 }
 
@@ -58,12 +60,19 @@ end=$(date +%s%N)
 awk -v before="$before" -v elapsed_ns="$((end - start))" '
     BEGIN {
         n = split (before, lines, "\n")
-        for (i = 1; i <= n; ++i) { split (lines[i], f, " "); start[f[1]] = f[3] }
+        for (i = 1; i <= n; ++i) { split (lines[i], f, " "); time[f[1]] = f[3]; woken[f[1]] = f[4] }
+        seconds = elapsed_ns / 1e9
     }
     {
-        used = $3 - ($1 in start ? start[$1] : 0)
+        used = $3 - ($1 in time ? time[$1] : 0)
+        wakeups = $4 - ($1 in woken ? woken[$1] : 0)
         total += used
-        if (used > 0) printf "thread %-7s %-16s %6.3f %% of a core\n", $1, $2, 100 * used / elapsed_ns
+        totalWakeups += wakeups
+        if (used > 0)
+            printf "thread %-7s %-16s %6.3f %% of a core, %6.1f wakeups/s\n", $1, $2, 100 * used / elapsed_ns, wakeups / seconds
     }
-    END { printf "process                         %6.3f %% of a core over %.1f s\n", 100 * total / elapsed_ns, elapsed_ns / 1e9 }
+    END {
+        printf "process                         %6.3f %% of a core, %6.1f wakeups/s over %.1f s\n", 100 * total / elapsed_ns,
+               totalWakeups / seconds, seconds
+    }
 ' <<<"$after"
