@@ -17,7 +17,8 @@ namespace
 void BM_IdleEditorTick (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI gui;
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("brevalon-tick-bench", {}, false);
+    const auto folder =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("brevalon-tick-bench", {}, false);
     folder.createDirectory();
     {
         QuillfenTemplateAudioProcessor processor ((SharedFolder (folder)));

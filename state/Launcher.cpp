@@ -1,8 +1,8 @@
 #include "state/Launcher.h"
 
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
- #include <spawn.h>
- #include <sys/wait.h>
+#    include <spawn.h>
+#    include <sys/wait.h>
 
 extern char** environ;
 #endif

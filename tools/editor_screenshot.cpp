@@ -52,7 +52,8 @@ juce::Image annotate (const juce::Image& window, QuillfenTemplateAudioProcessorE
         { "Bypass", editor.getBypassButton().getBounds(), Part::below },
     };
 
-    juce::Image image (juce::Image::ARGB, marginLeft + window.getWidth() + marginRight, marginTop + window.getHeight() + marginBottom, true);
+    juce::Image image (juce::Image::ARGB, marginLeft + window.getWidth() + marginRight, marginTop + window.getHeight() + marginBottom,
+                       true);
     juce::Graphics g (image);
     g.fillAll (juce::Colours::white);
     const juce::Point<float> origin ((float)marginLeft, (float)marginTop);

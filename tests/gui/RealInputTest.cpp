@@ -1,8 +1,8 @@
 // The editor under real input: wheel, mouse and keyboard events sent through the X server with
 // xdotool (XTest), so the framework's own X11 handling (its wheel scale, X timestamps, keyboard
 // focus between windows) is part of what is tested.
-#include "EditorBench.h"
 #include "RealInput.h"
+#include "EditorBench.h"
 
 #include "overlays/AddUserPresetOverlay.h"
 #include "overlays/SettingsOverlay.h"
@@ -54,8 +54,9 @@ protected:
     {
         auto& desktop = juce::Desktop::getInstance();
         for (int i = desktop.getNumComponents(); --i >= 0;)
-            if (auto* window = desktop.getComponent (i);
-                window != &besides && window->isShowing() && dynamic_cast<juce::TooltipWindow*> (window) == nullptr && window->getNumChildComponents() > shareRow)
+            if (auto* window = desktop.getComponent (i); window != &besides && window->isShowing() &&
+                                                         dynamic_cast<juce::TooltipWindow*> (window) == nullptr &&
+                                                         window->getNumChildComponents() > shareRow)
                 return window;
         return nullptr;
     }

@@ -41,10 +41,12 @@ TEST (SystemLauncher, ReportsWhetherTheHandlerRanAndLeavesNoDefunctChild)
     {
         int outcomes = 0;
         bool started = ! c.started;
-        launcher.startChild (c.program, {}, [&] (bool result) {
-            ++outcomes;
-            started = result;
-        });
+        launcher.startChild (c.program, {},
+                             [&] (bool result)
+                             {
+                                 ++outcomes;
+                                 started = result;
+                             });
         ASSERT_TRUE (test::realinput::runUntil ([&] { return outcomes > 0; })) << c.program;
         EXPECT_EQ (started, c.started) << c.program;
         EXPECT_EQ (outcomes, 1) << c.program;
