@@ -388,7 +388,6 @@ void QuillfenEditor::copyState()
 
 void QuillfenEditor::pasteState()
 {
-
     StateCode::paste (*stateEngine, processor.getClipboard());
 }
 

@@ -112,7 +112,6 @@ private:
     class OverlayFocus;
     std::unique_ptr<OverlayFocus> overlayFocus;
 
-private:
     void setUpToolbarButton (juce::ImageButton& button, const char* imageStem);
     void tickToolbar();
     void fillPresetBox();
