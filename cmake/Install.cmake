@@ -43,8 +43,9 @@ endif ()
 
 install (TARGETS brevalon-render Brevalon_Standalone RUNTIME DESTINATION bin COMPONENT applications)
 
-# The user manual and the licence, where Debian keeps a package's documents.
-install (FILES "${PROJECT_SOURCE_DIR}/docs/manual.md" DESTINATION share/doc/brevalon COMPONENT documentation)
+# The user manual with the picture of the window it shows (rendered at build time,
+# tools/CMakeLists.txt), and the licence, where Debian keeps a package's documents.
+install (FILES "${PROJECT_SOURCE_DIR}/docs/manual.md" "${BREVALON_EDITOR_PARTS_PICTURE}" DESTINATION share/doc/brevalon COMPONENT documentation)
 install (FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION share/doc/brevalon RENAME copyright COMPONENT documentation)
 
 # The change log, beside the manual.
@@ -82,12 +83,13 @@ if (NOT BREVALON_USER_INSTALL)
 set (SOURCE "@PROJECT_SOURCE_DIR@/docs/manual.md")
 set (OUTPUT "@brevalon_manual_pdf@")
 set (STYLE_FOLDER "@PROJECT_SOURCE_DIR@/docs/manual-pdf")
+set (IMAGES "@BREVALON_EDITOR_PARTS_PICTURE@")
 set (TITLE "@BREVALON_IDENTITY_name@ - Manual")
 set (AUTHOR "@BREVALON_IDENTITY_manufacturer@")
 set (VERSION "@PROJECT_VERSION@")
 include ("@PROJECT_SOURCE_DIR@/cmake/RenderManual.cmake")
 ]])
-    add_custom_target (manual-pdf COMMAND "${CMAKE_COMMAND}" -P "${PROJECT_BINARY_DIR}/manual/render-manual.cmake" VERBATIM)
+    add_custom_target (manual-pdf COMMAND "${CMAKE_COMMAND}" -P "${PROJECT_BINARY_DIR}/manual/render-manual.cmake" DEPENDS editor-pictures VERBATIM)
     install (SCRIPT "${PROJECT_BINARY_DIR}/manual/render-manual.cmake" COMPONENT documentation)
     install (FILES "${brevalon_manual_pdf}" DESTINATION "${BREVALON_MANUAL_PDF_FOLDER}" COMPONENT documentation)
     install (CODE "

@@ -3,15 +3,23 @@
 # newer than all its sources.
 #
 #   cmake -D SOURCE=manual.md -D OUTPUT=out.pdf -D STYLE_FOLDER=docs/manual-pdf -D TITLE=...
-#         -D AUTHOR=... -D VERSION=... -P RenderManual.cmake
+#         -D AUTHOR=... -D VERSION=... [-D IMAGES=a.png;b.png] -P RenderManual.cmake
+#
+# IMAGES are pictures made at build time; where the manual names one of them (by file name), it
+# shows that one rather than a committed copy beside the manual.
 foreach (variable SOURCE OUTPUT STYLE_FOLDER TITLE AUTHOR VERSION)
     if (NOT DEFINED ${variable})
         message (FATAL_ERROR "RenderManual.cmake: ${variable} is not set")
     endif ()
 endforeach ()
+foreach (image IN LISTS IMAGES)
+    if (NOT EXISTS "${image}")
+        message (FATAL_ERROR "RenderManual.cmake: ${image} has not been made; build the project first")
+    endif ()
+endforeach ()
 
 set (sources "${SOURCE}" "${STYLE_FOLDER}/template.html" "${STYLE_FOLDER}/manual.css" "${STYLE_FOLDER}/print.lua"
-             "${CMAKE_CURRENT_LIST_FILE}" "${CMAKE_PARENT_LIST_FILE}")
+             "${CMAKE_CURRENT_LIST_FILE}" "${CMAKE_PARENT_LIST_FILE}" ${IMAGES})
 set (stale FALSE)
 if (NOT EXISTS "${OUTPUT}")
     set (stale TRUE)
@@ -34,6 +42,8 @@ endif ()
 get_filename_component (output_folder "${OUTPUT}" DIRECTORY)
 file (MAKE_DIRECTORY "${output_folder}")
 get_filename_component (source_folder "${SOURCE}" DIRECTORY)
+# The filter (print.lua) puts these in place of the images of the same name.
+string (JOIN "|" build_images ${IMAGES})
 # Written beside the PDF and moved over it when complete, so a failed run leaves no PDF that
 # looks up to date.
 set (partial "${output_folder}/.manual-partial.pdf")
@@ -43,6 +53,7 @@ execute_process (
             --template "${STYLE_FOLDER}/template.html" --css "${STYLE_FOLDER}/manual.css"
             --lua-filter "${STYLE_FOLDER}/print.lua"
             --metadata "pagetitle=${TITLE}" --metadata "author=${AUTHOR}" --variable "version=${VERSION}"
+            --metadata "build-images=${build_images}"
             --resource-path "${source_folder}" --pdf-engine weasyprint --output "${partial}"
     WORKING_DIRECTORY "${source_folder}"
     RESULT_VARIABLE result

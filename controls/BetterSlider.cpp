@@ -13,8 +13,15 @@ constexpr double velocitySensitivity = 1.0;
 constexpr int velocityThreshold = 1;
 constexpr double velocityOffset = 0.02;
 
-// One standard wheel notch as the framework reports it, and the wheel steps it stands for.
-constexpr double wheelUnitsPerNotch = 120.0 / 256.0;
+// One notch of a plain mouse wheel as the framework reports it on this platform, and the wheel
+// steps it stands for. The framework scales the system's notch differently per platform.
+#if JUCE_WINDOWS
+constexpr double wheelUnitsPerNotch = 60.0 / 256.0; // half of WHEEL_DELTA (120)
+#elif JUCE_MAC
+constexpr double wheelUnitsPerNotch = 10.0 / 256.0; // one line of a non-precise wheel
+#else
+constexpr double wheelUnitsPerNotch = 50.0 / 256.0; // one X11 button 4/5 press
+#endif
 constexpr double wheelStepsPerNotch = 2.0;
 constexpr double fineWheelFactor = 0.1;
 
@@ -205,13 +212,13 @@ void BetterSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseW
 {
     if (wheel.deltaY == 0.0f)
         return;
-    // The value box that covers a bar slider hands its wheel events to the slider as its mouse
-    // listener, and a box that passes them on to its parent hands over a second copy: copies
-    // share the event's time, and only the first is used.
-    if (e.eventTime == lastWheelEventTime)
+    // The value box covering a bar slider has the slider as its mouse listener: each wheel event
+    // on the box reaches the slider as that listener (addressed to the box) and, from a box that
+    // passes wheel events on to its parent, a second time (addressed to the slider, originating
+    // from the box). Only the listener's copy counts. Copies are told apart by where they come
+    // from, not by time: notches arriving within the same millisecond all count.
+    if (e.eventComponent == this && isListenedValueBox (e.originalComponent))
         return;
-    lastWheelEventTime = e.eventTime;
-
     double step = 0.0;
     if (getInterval() != 0.0)
         step = wheel.deltaY > 0.0f ? getInterval() : -getInterval();
@@ -226,6 +233,13 @@ void BetterSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseW
 
     const double newValue = juce::jmax (getMinimum(), juce::jmin (getMaximum(), getValue() + step));
     setValue (snapValue (newValue, notDragging), juce::sendNotificationSync);
+}
+
+bool BetterSlider::isListenedValueBox (const juce::Component* component) const
+{
+    const auto style = getSliderStyle();
+    return (style == LinearBar || style == LinearBarVertical) && component != nullptr && component->getParentComponent() == this &&
+           dynamic_cast<const juce::Label*> (component) != nullptr;
 }
 
 //==============================================================================

@@ -63,13 +63,14 @@ private:
     // Where a velocity drag leaves the pointer: over the horizontal centre, at the value's height.
     void restorePointerIfHidden();
     void listenToValueBox();
+    // Whether `component` is the value box of a bar slider, which the framework slider listens to.
+    bool isListenedValueBox (const juce::Component* component) const;
 
     double wheelStep = 0.05;
     ParamList* parameterList = nullptr;
     int parameterIndex = -1;
     bool mouseIsDown = false;
     juce::ModifierKeys lastModifiers;
-    juce::Time lastWheelEventTime;
     bool resetByClick = false;
 
     // The drag in progress: its start, the last event's position and the value before snapping.

@@ -7,6 +7,10 @@ BetterTextEditor::BetterTextEditor (const juce::String& name)
     : juce::TextEditor (name, 0)
 {
     setSelectAllWhenFocused (false);
+    // The text scrolls inside the 4-pixel bevel the look-and-feel draws round a focused field,
+    // starting where the framework's border and indent put it (5 pixels from the left).
+    setBorder ({ 1, bevelWidth, 1, bevelWidth });
+    setIndents (textLeft - bevelWidth, getTopIndent());
 }
 
 void BetterTextEditor::focusGained (FocusChangeType cause)

@@ -21,6 +21,11 @@ public:
     // reach the editor all the same.
     bool isTextInputActive() const override { return false; }
 
+    // The width of the bevel round a focused field, which the text never scrolls under, and the
+    // left edge of the text.
+    static constexpr int bevelWidth = 4;
+    static constexpr int textLeft = 5;
+
 private:
     void settleFocus (FocusChangeType cause);
 

@@ -27,6 +27,8 @@ VirtualKeyboard::VirtualKeyboard (juce::TextEditor* target)
 
     shiftButton.setClickingTogglesState (true);
     shiftButton.setToggleState (true, juce::sendNotificationSync);
+    // Only the keys catch clicks: the empty area around them may cover other controls.
+    setInterceptsMouseClicks (false, true);
     setSize (totalWidth, totalHeight);
 }
 

@@ -9,7 +9,8 @@ namespace brevalon
 // rows, a digit block, and SHIFT, SPACE and BACK below. SHIFT starts on and is one-shot: typing
 // a key's character switches it off again. After every key the field gets the keyboard focus
 // back; the keys never take it. The field's own input restrictions decide what is accepted.
-// It broadcasts no change messages. Occupies 302 × 83 pixels. Message thread only.
+// It broadcasts no change messages. Occupies 302 × 83 pixels; clicks on its empty area reach
+// whatever lies below. Message thread only.
 class VirtualKeyboard : public juce::Component, public juce::Button::Listener, public juce::ChangeBroadcaster
 {
 public:

@@ -28,12 +28,40 @@ constexpr int automaticPresetBoxLimit = 214;
 constexpr int presetBoxReserve = 165;
 } // namespace
 
+// While an overlay is open the keyboard focus stays inside it, as with any modal dialog: a
+// control below that gets the focus (on X11 a pop-up menu that opened the overlay hands it back
+// to the control it came from once the menu's window is gone) passes it on to the overlay.
+class QuillfenEditor::OverlayFocus : public juce::FocusChangeListener
+{
+public:
+    explicit OverlayFocus (QuillfenEditor& owner)
+        : editor (owner)
+    {
+        juce::Desktop::getInstance().addFocusChangeListener (this);
+    }
+
+    ~OverlayFocus() override { juce::Desktop::getInstance().removeFocusChangeListener (this); }
+
+    void globalFocusChanged (juce::Component* focused) override
+    {
+        auto* overlay = editor.currentOverlay.get();
+        if (overlay != nullptr && focused != nullptr && editor.isParentOf (focused) && focused != overlay && ! overlay->isParentOf (focused))
+            overlay->focusOverlay();
+    }
+
+private:
+    QuillfenEditor& editor;
+};
+
 QuillfenEditor::QuillfenEditor (QuillfenAudioProcessor& owner)
     : juce::AudioProcessorEditor (owner),
       processor (owner),
-      stateEngine (&owner.getStateEngine())
+      stateEngine (&owner.getStateEngine()),
+      overlayFocus (std::make_unique<OverlayFocus> (*this))
 {
     setBufferedToImage (true);
+    // The editor's own keys (copy, paste) reach it when it has the focus itself.
+    setWantsKeyboardFocus (true);
 
     tooltipWindow.setLookAndFeel (&toolbarLookAndFeel);
     setLookAndFeel (&toolbarLookAndFeel);
@@ -75,6 +103,7 @@ QuillfenEditor::QuillfenEditor (QuillfenAudioProcessor& owner)
 QuillfenEditor::~QuillfenEditor()
 {
     stopTimer();
+    overlayFocus.reset();
     closeOverlay();
     removeKeyListener (this);
     for (auto* button : { &undoButton, &redoButton, &copyAToBButton, &copyBToAButton, &infoButton, &helpButton,
@@ -137,6 +166,7 @@ void QuillfenEditor::openOverlay (std::unique_ptr<AbstractOverlay> overlay)
     currentOverlay->setBounds (0, 0, baseWidth, baseHeight);
     addAndMakeVisible (*currentOverlay);
     currentOverlay->toFront (false);
+    currentOverlay->focusOverlay();
 }
 
 void QuillfenEditor::closeOverlay()
@@ -149,8 +179,13 @@ void QuillfenEditor::closeOverlay()
 
 void QuillfenEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (currentOverlay != nullptr && source == static_cast<juce::ChangeBroadcaster*> (currentOverlay.get()))
-        closeOverlay();
+    if (currentOverlay == nullptr || source != static_cast<juce::ChangeBroadcaster*> (currentOverlay.get()))
+        return;
+    // The focus goes back to the editor rather than nowhere, so its keys keep working.
+    const bool hadFocus = currentOverlay->hasKeyboardFocus (true);
+    closeOverlay();
+    if (hadFocus)
+        grabKeyboardFocus();
 }
 
 //==============================================================================
@@ -308,19 +343,20 @@ void QuillfenEditor::comboBoxChanged (juce::ComboBox* box)
 
 bool QuillfenEditor::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
-    if (! key.getModifiers().isCtrlDown())
-        return false;
-    if (key.getKeyCode() == 'C' || key.getKeyCode() == 'c')
-    {
+    const bool ctrl = key.getModifiers().isCtrlDown();
+    const bool copy = ctrl && (key.getKeyCode() == 'C' || key.getKeyCode() == 'c');
+    const bool paste = ctrl && (key.getKeyCode() == 'V' || key.getKeyCode() == 'v');
+
+    // While an overlay is open the keys are its own: the copy and paste keys never reach the
+    // instance below, whose state the overlay may be showing.
+    if (currentOverlay != nullptr)
+        return currentOverlay->keyPressedInEditor (key) || copy || paste;
+
+    if (copy)
         copyState();
-        return true;
-    }
-    if (key.getKeyCode() == 'V' || key.getKeyCode() == 'v')
-    {
+    else if (paste)
         pasteState();
-        return true;
-    }
-    return false;
+    return copy || paste;
 }
 
 juce::PopupMenu QuillfenEditor::createStateMenu()

@@ -109,6 +109,9 @@ protected:
     StateEngine* stateEngine;
 
 private:
+    class OverlayFocus;
+    std::unique_ptr<OverlayFocus> overlayFocus;
+
     void setUpToolbarButton (juce::ImageButton& button, const char* imageStem);
     void tickToolbar();
     void fillPresetBox();

@@ -14,6 +14,8 @@ using lookandfeel::embeddedImage;
 using Product = QuillfenTemplateAudioProcessor;
 
 constexpr int backgroundY = 27;
+// The bypass button's top-left corner; its image ends at the window's right edge.
+const juce::Point<int> bypassPosition (352, 191);
 } // namespace
 
 QuillfenTemplateAudioProcessorEditor::QuillfenTemplateAudioProcessorEditor (QuillfenTemplateAudioProcessor& owner)
@@ -24,14 +26,13 @@ QuillfenTemplateAudioProcessorEditor::QuillfenTemplateAudioProcessorEditor (Quil
     baseHeight = windowHeight;
     setSize (windowWidth, windowHeight);
 
-    // The images are not allowed to resize the button: the layout's 88 × 35 stays, with the
-    // image drawn centred over the frame the background draws for it. Clicks on its transparent
-    // pixels pass through.
+    // The button takes its image's size (54 × 40) and keeps it; the layout only places it.
+    // Clicks on its transparent pixels pass through.
     bypassButton.setWantsKeyboardFocus (false);
     bypassButton.setClickingTogglesState (true);
     bypassButton.addListener (this);
     const auto up = embeddedImage ("bypass_button_up_png");
-    bypassButton.setImages (false, false, true, up, 1.0f, juce::Colours::transparentBlack, up, 1.0f, juce::Colours::transparentBlack,
+    bypassButton.setImages (true, false, true, up, 1.0f, juce::Colours::transparentBlack, up, 1.0f, juce::Colours::transparentBlack,
                             embeddedImage ("bypass_button_down_png"), 1.0f, juce::Colours::transparentBlack, 0.5f);
     addAndMakeVisible (bypassButton);
 
@@ -88,7 +89,7 @@ void QuillfenTemplateAudioProcessorEditor::resized()
     frequencySlider.setBounds (125, 207, 62, 24);
     slopeSlider.setBounds (190, 207, 62, 24);
     amountSlider.setBounds (255, 207, 62, 24);
-    bypassButton.setBounds (341, 190, 88, 35);
+    bypassButton.setTopLeftPosition (bypassPosition);
     display.setBounds (16, 38, 366, 142);
 }
 

@@ -16,11 +16,34 @@ AbstractOverlay::AbstractOverlay()
 {
     setLookAndFeel (&overlayLookAndFeel);
     setBufferedToImage (true);
+    // Keys while it is open are its own (see keyPressed).
+    setWantsKeyboardFocus (true);
 }
 
 AbstractOverlay::~AbstractOverlay()
 {
     setLookAndFeel (nullptr);
+}
+
+bool AbstractOverlay::keyPressed (const juce::KeyPress& key)
+{
+    if (! key.isKeyCode (juce::KeyPress::escapeKey))
+        return false;
+    sendChangeMessage();
+    return true;
+}
+
+bool AbstractOverlay::keyPressedInEditor (const juce::KeyPress& key)
+{
+    if (key.isKeyCode (juce::KeyPress::escapeKey))
+        return keyPressed (key);
+    auto* field = getKeyTarget();
+    if (field == nullptr || ! field->isShowing())
+        return false;
+    // A field that takes typing keeps the focus for the keys that follow.
+    if (! field->isReadOnly() && ! field->hasKeyboardFocus (false))
+        field->grabKeyboardFocus();
+    return field->keyPressed (key);
 }
 
 void AbstractOverlay::drawHighlightedText (juce::Graphics& g, const juce::String& text, int x, int y, int w, int h, bool bold,

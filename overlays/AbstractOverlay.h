@@ -28,6 +28,20 @@ public:
     void resized() override {}
     void buttonClicked (juce::Button*) override {}
 
+    // Keys while the overlay is open act on the overlay, never on the instance below it. Escape
+    // closes it (as its close button does), from wherever in the window it came.
+    bool keyPressed (const juce::KeyPress& key) override;
+    // A key that reached the editor while this overlay is open, the keyboard focus lying outside
+    // the overlay's text field: Escape closes the overlay; every other key goes to that field,
+    // if there is one (typing, Enter, Ctrl+C, Ctrl+V), which takes the keyboard focus unless it
+    // is read-only. True when the key was used.
+    virtual bool keyPressedInEditor (const juce::KeyPress& key);
+    // The text field that keys meant for the overlay go to, or nullptr.
+    virtual juce::TextEditor* getKeyTarget() { return nullptr; }
+    // Moves the keyboard focus into the overlay, to where typing should go when it opens: the
+    // overlay itself unless a derived overlay says otherwise.
+    virtual void focusOverlay() { grabKeyboardFocus(); }
+
     // One line in the shared Verdana face (bold or regular) at `fontHeight`: first in white into
     // (x, y + 1, w, h), then in `colour` (or a one-third-opaque black when `useColour` is false)
     // into (x, y, w, h), cut with an ellipsis when too long. The white copy gives the embossed

@@ -110,7 +110,13 @@ void AddUserPresetOverlay::updateConfirmButton()
 
 void AddUserPresetOverlay::parentHierarchyChanged()
 {
-    if (isShowing() && ! nameEditor.hasKeyboardFocus (false))
+    if (isShowing())
+        focusOverlay();
+}
+
+void AddUserPresetOverlay::focusOverlay()
+{
+    if (! nameEditor.hasKeyboardFocus (false))
         nameEditor.grabKeyboardFocus();
 }
 
@@ -125,6 +131,11 @@ void AddUserPresetOverlay::textEditorReturnKeyPressed (juce::TextEditor&)
     const auto name = enteredName();
     if (name.isNotEmpty() && isNameAvailable (name))
         accept();
+}
+
+void AddUserPresetOverlay::textEditorEscapeKeyPressed (juce::TextEditor&)
+{
+    sendChangeMessage();
 }
 
 void AddUserPresetOverlay::accept()

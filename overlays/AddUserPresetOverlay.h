@@ -32,6 +32,10 @@ public:
 
     void textEditorTextChanged (juce::TextEditor&) override;
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
+    // Escape in the field closes the dialog, as "Cancel" does.
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override;
+    juce::TextEditor* getKeyTarget() override { return &nameEditor; }
+    void focusOverlay() override;
     // The keyboard broadcasts nothing; the overlay listens all the same.
     void changeListenerCallback (juce::ChangeBroadcaster*) override {}
 

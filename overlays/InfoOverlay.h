@@ -40,6 +40,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void buttonClicked (juce::Button* button) override;
+    juce::TextEditor* getKeyTarget() override { return &infoText; }
 
     juce::TextButton& getWebsiteButton() noexcept { return websiteButton; }
     juce::TextButton& getManualButton() noexcept { return manualButton; }

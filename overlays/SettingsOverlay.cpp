@@ -34,14 +34,16 @@ SettingsOverlay::SettingsOverlay (const juce::String& titleText)
         addAndMakeVisible (*button);
     }
 
-    // A child first, so that the value box is made by the overlay's look-and-feel.
+    // A child first, so that the value box is made by the overlay's look-and-feel; the tooltip
+    // before the style, which builds the value box and the buttons and hands them the tooltip
+    // (they cover the whole slider, so only theirs can show).
     addAndMakeVisible (sensitivitySlider);
+    sensitivitySlider.setTooltip ("Linear mode mouse sensivity.");
     sensitivitySlider.setSliderStyle (juce::Slider::IncDecButtons);
     sensitivitySlider.setRange (minimumSensitivity, maximumSensitivity, 1.0);
     sensitivitySlider.setTextValueSuffix ("%");
     sensitivitySlider.setTextBoxStyle (juce::Slider::TextBoxLeft, false, sliderTextBoxWidth, sliderTextBoxHeight);
     sensitivitySlider.setColour (juce::Label::outlineColourId, juce::Colour (0xff444444));
-    sensitivitySlider.setTooltip ("Linear mode mouse sensivity.");
     sensitivitySlider.addListener (this);
 }
 

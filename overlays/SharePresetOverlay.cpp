@@ -18,6 +18,8 @@ constexpr int codeBoxTop = 53, codeBoxHeight = 95;
 constexpr int paragraphBaseline = 30;
 constexpr int scrollBarThickness = 7;
 constexpr float codeFontHeight = 11.0f;
+// The paragraph's colour while it reports that no mail program could be started.
+constexpr juce::uint32 failureColour = 0xff9a1c1c;
 
 bool isKeptAsIs (char c)
 {
@@ -50,6 +52,7 @@ SharePresetOverlay::SharePresetOverlay (const juce::String& titleText, Clipboard
 
 SharePresetOverlay::~SharePresetOverlay()
 {
+    stopTimer();
     copyButton.removeListener (this);
     mailButton.removeListener (this);
 }
@@ -97,26 +100,63 @@ void SharePresetOverlay::resized()
 void SharePresetOverlay::paint (juce::Graphics& g)
 {
     drawWindow (g, title);
-    drawHighlightedParagraph (g, paragraph, contentBounds.getX(), contentBounds.getY() + paragraphBaseline, contentBounds.getWidth(),
-                              juce::Colours::black);
+    drawHighlightedParagraph (g, mailFailed ? noMailProgramParagraph : paragraph, contentBounds.getX(),
+                              contentBounds.getY() + paragraphBaseline, contentBounds.getWidth(),
+                              mailFailed ? juce::Colour (failureColour) : juce::Colours::black);
 }
 
 void SharePresetOverlay::buttonClicked (juce::Button* button)
 {
     if (button == &copyButton)
     {
-        codeBox.selectAll();
-        clipboard.copyText (code);
+        copyCode();
     }
     else if (button == &mailButton)
     {
         // Parsing would decode and re-encode the query the framework's way; the link is final.
-        launcher.openUrl (juce::URL::createWithoutParsing (mailtoLink (code)));
+        // The outcome may arrive after the overlay has closed.
+        juce::Component::SafePointer<SharePresetOverlay> self (this);
+        launcher.openUrl (juce::URL::createWithoutParsing (mailtoLink (code)), [self] (bool started) {
+            if (self != nullptr)
+                self->showMailOutcome (started);
+        });
     }
     else
     {
         WindowOverlay::buttonClicked (button);
     }
+}
+
+void SharePresetOverlay::copyCode()
+{
+    codeBox.selectAll();
+    clipboard.copyText (code);
+    copyButton.setButtonText (copiedText);
+    startTimer (copiedMilliseconds);
+}
+
+bool SharePresetOverlay::keyPressedInEditor (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress ('c', juce::ModifierKeys::commandModifier, 0))
+    {
+        copyCode();
+        return true;
+    }
+    return WindowOverlay::keyPressedInEditor (key);
+}
+
+void SharePresetOverlay::timerCallback()
+{
+    stopTimer();
+    copyButton.setButtonText (copyText);
+}
+
+void SharePresetOverlay::showMailOutcome (bool started)
+{
+    if (mailFailed == ! started)
+        return;
+    mailFailed = ! started;
+    repaint();
 }
 
 } // namespace brevalon

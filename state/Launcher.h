@@ -1,6 +1,10 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace brevalon
 {
@@ -10,17 +14,42 @@ namespace brevalon
 class Launcher
 {
 public:
+    // Told on the message thread whether a handler could be started: false when none could.
+    // It may come before the call that asked returns, or only once the handler has finished.
+    using Outcome = std::function<void (bool started)>;
+
     virtual ~Launcher() = default;
-    virtual void openUrl (const juce::URL& url) = 0;
-    virtual void openFile (const juce::File& file) = 0;
+    virtual void openUrl (const juce::URL& url, Outcome outcome = {}) = 0;
+    virtual void openFile (const juce::File& file, Outcome outcome = {}) = 0;
 };
 
-// The system's handlers (xdg-open on Linux, the shell on Windows). Failures are silent.
-class SystemLauncher final : public Launcher
+// The system's handlers: xdg-open on Linux, the shell on Windows. On Linux each xdg-open is a
+// child process that this launcher waits for without blocking (a 100 ms timer runs while any is
+// left), so none lingers as a zombie; its exit status is the outcome. Message thread only.
+class SystemLauncher final : public Launcher, private juce::Timer
 {
 public:
-    void openUrl (const juce::URL& url) override;
-    void openFile (const juce::File& file) override;
+    ~SystemLauncher() override;
+
+    void openUrl (const juce::URL& url, Outcome outcome = {}) override;
+    void openFile (const juce::File& file, Outcome outcome = {}) override;
+
+    // Starts `program` with `arguments` (found on the PATH) as a child to be waited for; false,
+    // with `outcome` told so, when it could not be started.
+    bool startChild (const juce::String& program, const juce::StringArray& arguments, Outcome outcome);
+    int getRunningChildCount() const noexcept { return (int)children.size(); }
+
+private:
+    struct Child
+    {
+        int pid;
+        Outcome outcome;
+    };
+
+    void open (const juce::String& target, Outcome outcome);
+    void timerCallback() override;
+
+    std::vector<Child> children;
 };
 
 } // namespace brevalon

@@ -17,10 +17,11 @@ brevalon_plugin_packages=(fst-dev lv2-dev)
 # Making the Debian package: the manual as PDF (pandoc, WeasyPrint, which sets it in the DejaVu
 # fonts); dpkg-shlibdeps comes with build-essential.
 brevalon_package_packages=(pandoc weasyprint)
-# The tests and benchmarks, and the tools the package's test checks its desktop entry, PDF and
-# manual page with.
+# The tests and benchmarks (xdotool sends the GUI tests real input through the X server, openbox
+# is the window manager some of them run under), and the tools the package's test checks its
+# desktop entry, PDF and manual page with.
 brevalon_test_packages=(
-    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev locales
+    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev locales xdotool openbox
     sordi liblilv-dev
     desktop-file-utils poppler-utils man-db groff-base
 )

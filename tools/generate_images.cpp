@@ -658,12 +658,14 @@ const Rectangle<int> displayWell = displayArea.expanded (4);
 const int valueBoxTop = 207 - backgroundTop;
 const int labelBaseline = valueBoxTop - 5;
 
-// The bypass button is drawn centred and unscaled in its 88 x 35 area at (341, 190), so its
-// 54 x 40 image starts at editor column 358 and row 188, and only its 48 left columns lie inside
-// the window. Its face is the image's left 28 columns, ending under the display's right edge,
-// with its top level with the value boxes.
-const juce::Point<int> bypassImageOrigin (341 + (88 - 54) / 2, 190 + (35 - 40) / 2);
-const Rectangle<int> bypassFace (0, valueBoxTop + backgroundTop - bypassImageOrigin.y, displayWell.getRight() - bypassImageOrigin.x, 21);
+// The bypass button takes its image's size, 54 x 40, at editor column 352 and row 191, so the
+// image ends at the window's right edge. Its face starts at column 358, ends under the display's
+// right edge and has its top level with the value boxes; the lit face's halo stays inside the
+// image on every side.
+const juce::Point<int> bypassImageOrigin (352, 191);
+constexpr int bypassFaceLeft = 358;
+const Rectangle<int> bypassFace (bypassFaceLeft - bypassImageOrigin.x, valueBoxTop + backgroundTop - bypassImageOrigin.y,
+                                 displayWell.getRight() - bypassFaceLeft, 21);
 
 // Each control's label, centred over it.
 const struct

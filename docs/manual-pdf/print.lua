@@ -21,3 +21,26 @@ function Inlines (inlines)
     end
     return inlines
 end
+
+-- Pictures made at build time (metadata "build-images": their paths joined by "|") are shown in
+-- place of the images of the same file name that the manual names.
+function Pandoc (doc)
+    local images = doc.meta["build-images"]
+    if not images then
+        return nil
+    end
+    local byName = {}
+    for path in pandoc.utils.stringify(images):gmatch("[^|]+") do
+        byName[path:match("[^/]+$")] = path
+    end
+    local blocks = pandoc.walk_block(pandoc.Div(doc.blocks), {
+        Image = function (image)
+            local path = byName[image.src:match("[^/]+$")]
+            if path then
+                image.src = path
+            end
+            return image
+        end
+    })
+    return pandoc.Pandoc(blocks.content, doc.meta)
+end

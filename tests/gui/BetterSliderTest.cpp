@@ -263,6 +263,28 @@ INSTANTIATE_TEST_SUITE_P (BetterSlider, Wheel,
                                            WheelCase{ true, 0.0, -1.0f, {}, false, -2.0 }, WheelCase{ false, 0.5, 1.0f, {}, false, 2.0 },
                                            WheelCase{ false, 0.5, -1.0f, shift, false, -0.2 }));
 
+// X11 time stamps are whole milliseconds: notches that arrive together share one, and each of
+// them counts, whether the value box or the slider itself is under the pointer.
+TEST (BetterSlider, WheelNotchesWithTheSameTimeAllCount)
+{
+    for (const bool bar : { true, false })
+    {
+        BoundSlider bound;
+        auto& slider = bound.slider;
+        if (! bar)
+            slider.setSliderStyle (juce::Slider::LinearVertical);
+        slider.setValue (0.5, juce::dontSendNotification);
+        int changes = 0;
+        slider.onValueChange = [&] { ++changes; };
+        ComponentDriver driver (slider);
+
+        driver.wheelNotchesAtOnce (sliderCentre, 6);
+
+        EXPECT_NEAR (slider.getValue(), 0.5 + 6 * 2 * slider.getWheelStep(), 1e-9) << (bar ? "bar" : "plain");
+        EXPECT_EQ (changes, 6);
+    }
+}
+
 TEST (BetterSlider, UnboundSliderScrollsATenthPerNotchAndShowsTwoDecimals)
 {
     BetterSlider slider;

@@ -108,7 +108,9 @@ void ComponentDriver::drag (juce::Point<int> from, const std::vector<juce::Point
     release();
 }
 
-void ComponentDriver::wheel (juce::Point<int> position, float deltaY, juce::ModifierKeys modifiers, bool reversed)
+namespace
+{
+juce::MouseWheelDetails wheelDetails (float deltaY, bool reversed)
 {
     juce::MouseWheelDetails details;
     details.deltaX = 0.0f;
@@ -116,12 +118,27 @@ void ComponentDriver::wheel (juce::Point<int> position, float deltaY, juce::Modi
     details.isReversed = reversed;
     details.isSmooth = false;
     details.isInertial = false;
+    return details;
+}
+} // namespace
+
+void ComponentDriver::wheel (juce::Point<int> position, float deltaY, juce::ModifierKeys modifiers, bool reversed)
+{
     keyboardModifiers = modifiers.withoutMouseButtons();
     sendMouse (position);
     juce::ModifierKeys::currentModifiers = keyboardModifiers;
-    peer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(), nextEventTime(), details);
+    peer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(), nextEventTime(),
+                             wheelDetails (deltaY, reversed));
     keyboardModifiers = {};
     juce::ModifierKeys::currentModifiers = {};
+}
+
+void ComponentDriver::wheelNotchesAtOnce (juce::Point<int> position, int count, float notch)
+{
+    sendMouse (position);
+    const auto time = nextEventTime();
+    for (int i = 0; i < count; ++i)
+        peer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(), time, wheelDetails (notch, false));
 }
 
 void ComponentDriver::pressKey (const juce::KeyPress& key)

@@ -15,7 +15,9 @@ namespace brevalon::test
 class ComponentDriver
 {
 public:
-    static constexpr float wheelNotch = 120.0f / 256.0f;
+    // One notch of a mouse wheel as the framework's X11 backend reports it (button 4 or 5:
+    // 50/256, juce_linux_XWindowSystem.cpp).
+    static constexpr float wheelNotch = 50.0f / 256.0f;
 
     explicit ComponentDriver (juce::Component& component, juce::Point<int> screenPosition = { 100, 100 });
     ~ComponentDriver();
@@ -32,6 +34,9 @@ public:
     void drag (juce::Point<int> from, const std::vector<juce::Point<int>>& offsets, juce::ModifierKeys modifiers = {});
 
     void wheel (juce::Point<int> position, float deltaY, juce::ModifierKeys modifiers = {}, bool reversed = false);
+    // `count` wheel events of one notch each, all with the same time stamp, as X11 reports
+    // notches that arrive within one millisecond.
+    void wheelNotchesAtOnce (juce::Point<int> position, int count, float notch = wheelNotch);
 
     void pressKey (const juce::KeyPress& key);
     void typeText (const juce::String& text);

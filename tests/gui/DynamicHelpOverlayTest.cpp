@@ -35,7 +35,7 @@ const DeclaredArea productWindowAreas[] = {
     { { 123, 180, 66, 60 }, "frequency", HelpBubble::automatic },
     { { 188, 180, 66, 60 }, "slope", HelpBubble::automatic },
     { { 253, 180, 66, 60 }, "amount", HelpBubble::automatic },
-    { { 341, 190, 88, 35 }, "bypass", HelpBubble::automatic },
+    { { 352, 191, 54, 40 }, "bypass", HelpBubble::automatic },
 };
 constexpr int helpArea = 5;
 constexpr int frequencyArea = 7;

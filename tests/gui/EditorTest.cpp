@@ -59,7 +59,7 @@ TEST (Editor, ControlsSitWhereTheLayoutPutsThem)
         { undoPosition, { 3, 3, 24, 22 } },      { redoPosition, { 28, 3, 24, 22 } },     { previousPosition, { 203, 3, 24, 11 } },
         { nextPosition, { 203, 14, 24, 11 } },   { abPosition, { 241, 3, 36, 22 } },     { copyPosition, { 278, 3, 36, 22 } },
         { helpPosition, { 329, 3, 24, 22 } },    { settingsPosition, { 354, 3, 24, 22 } }, { infoPosition, { 379, 3, 24, 22 } },
-        { { 360, 200 }, { 341, 190, 88, 35 } },
+        { { 372, 217 }, { 352, 191, 54, 40 } },
     };
     for (const auto& control : toolbar)
     {
@@ -76,14 +76,10 @@ TEST (Editor, ControlsSitWhereTheLayoutPutsThem)
     EXPECT_EQ (editor.getAmountSlider().getBounds(), juce::Rectangle<int> (255, 207, 62, 24));
     EXPECT_EQ (editor.getDisplay().getBounds(), juce::Rectangle<int> (16, 38, 366, 142));
 
-    // Every control lies inside the window, except the bypass button's transparent margin.
+    // Every control lies inside the window; the bypass button has its image's size.
     for (auto* child : editor.getChildren())
-    {
-        if (child != &editor.getBypassButton())
-        {
-            EXPECT_TRUE (editor.getLocalBounds().contains (child->getBounds())) << child->getBounds().toString();
-        }
-    }
+        EXPECT_TRUE (editor.getLocalBounds().contains (child->getBounds())) << child->getBounds().toString();
+    EXPECT_EQ (editor.getBypassButton().getNormalImage().getBounds(), editor.getBypassButton().getLocalBounds());
 }
 
 TEST (Editor, AbSwitchAndCopyFollowTheStates)
@@ -495,12 +491,55 @@ TEST_P (IdleEditor, RepaintsNothing)
 INSTANTIATE_TEST_SUITE_P (Editor, IdleEditor,
                           testing::Values (std::pair{ 96000.0, false }, std::pair{ 44100.0, false }, std::pair{ 44100.0, true }));
 
+// Lit, the bypass button's amber frame is closed on every side: the image is drawn whole, inside
+// the window.
+TEST (Editor, TheLitBypassButtonIsDrawnWhole)
+{
+    EditorBench bench (96000.0);
+    auto& editor = *bench.editor;
+    bench.processBlock();
+    bench.driver->click (editor.getBypassButton().getBounds().getCentre() + juce::Point<int> (-8, 6));
+    bench.tick();
+    ASSERT_TRUE (parameter (bench, Product::bypassParam).getBoolValue());
+
+    const auto image = test::renderComponent (editor);
+    const auto isAmber = [] (juce::Colour c) { return c.getRed() > 200 && c.getGreen() > 120 && c.getGreen() < 210 && c.getBlue() < 110; };
+    const auto lit = test::inkBounds (image, isAmber, editor.getBypassButton().getBounds());
+    ASSERT_FALSE (lit.isEmpty());
+    EXPECT_TRUE (editor.getLocalBounds().contains (lit)) << lit.toString();
+    // The frame's bottom edge: as many amber pixels along it as along its top edge.
+    const auto edge = [&] (int y) { return test::countPixels (image, isAmber, { lit.getX(), y, lit.getWidth(), 2 }); };
+    EXPECT_GT (edge (lit.getY()), 10);
+    EXPECT_GE (edge (lit.getBottom() - 2), edge (lit.getY()) - 2) << "the bottom edge is drawn";
+    test::saveAtBothScales (editor, "editor-bypass-on");
+}
+
+// "Bypass" is recorded by undo like every parameter, so the undo help names no exception.
+TEST (Editor, BypassIsUndoneAndTheUndoHelpSaysNothingElse)
+{
+    EditorBench bench;
+    auto& editor = *bench.editor;
+    bench.tick();
+    bench.driver->click (editor.getBypassButton().getBounds().getCentre() + juce::Point<int> (-8, 6));
+    bench.tick();
+    auto* undo = buttonAt (editor, undoPosition);
+    ASSERT_NE (undo, nullptr);
+    EXPECT_EQ (undo->getTooltip(), "Change \"Bypass\" parameter value back to Off");
+
+    const DynamicHelpOverlay help;
+    const auto text = help.findHelp ("undoRedo").text;
+    EXPECT_TRUE (text.startsWith ("The undo/redo buttons allow")) << text;
+    EXPECT_FALSE (text.containsIgnoreCase ("not tracked")) << text;
+    EXPECT_FALSE (text.containsIgnoreCase ("bypass")) << text;
+}
+
 TEST (Editor, Screenshot)
 {
     EditorBench bench (96000.0);
     bench.processBlock();
     bench.tick();
     const auto file = test::saveScreenshot (*bench.editor, "editor-96k");
+    test::saveAtBothScales (*bench.editor, "editor-96k");
     EXPECT_TRUE (file.existsAsFile());
     const auto image = test::renderComponent (*bench.editor);
     EXPECT_EQ (image.getWidth(), 406);

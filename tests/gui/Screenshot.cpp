@@ -3,9 +3,9 @@
 namespace brevalon::test
 {
 
-juce::Image renderComponent (juce::Component& component)
+juce::Image renderComponent (juce::Component& component, float scale)
 {
-    return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    return component.createComponentSnapshot (component.getLocalBounds(), true, scale);
 }
 
 juce::File saveScreenshot (juce::Component& component, const juce::String& name, juce::Colour backdrop)
@@ -23,19 +23,31 @@ juce::File saveScreenshot (juce::Component& component, const juce::String& name,
 void saveAtBothScales (juce::Component& component, const juce::String& name)
 {
     for (const int percent : { 100, 200 })
-        saveImage (component.createComponentSnapshot (component.getLocalBounds(), true, (float)percent / 100.0f),
-                   name + "-" + juce::String (percent));
+        saveImage (renderComponent (component, (float)percent / 100.0f), name + "-" + juce::String (percent));
 }
 
 juce::File saveImage (const juce::Image& image, const juce::String& name)
 {
-    const juce::File folder (BREVALON_SCREENSHOT_FOLDER);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat().writeImageToStream (image, stream);
+    const auto file = juce::File (BREVALON_SCREENSHOT_FOLDER).getChildFile (name + ".png");
+    writePng (image, file);
     return file;
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    if (! file.getParentDirectory().createDirectory())
+        return false;
+    const auto partial = file.getSiblingFile ("." + file.getFileName() + ".partial");
+    partial.deleteFile();
+    {
+        juce::FileOutputStream stream (partial);
+        if (! stream.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, stream))
+        {
+            partial.deleteFile();
+            return false;
+        }
+    }
+    return partial.moveFileTo (file);
 }
 
 } // namespace brevalon::test

@@ -17,7 +17,11 @@ juce::File saveScreenshot (juce::Component& component, const juce::String& name,
 void saveAtBothScales (juce::Component& component, const juce::String& name);
 // Writes `image` as `name`.png into the screenshot folder and returns the file.
 juce::File saveImage (const juce::Image& image, const juce::String& name);
-// The component with its children rendered into an image (transparent where nothing is drawn).
-juce::Image renderComponent (juce::Component& component);
+// Writes `image` as a PNG file, whole or not at all (an interrupted write leaves no file that
+// looks finished); false when it could not.
+bool writePng (const juce::Image& image, const juce::File& file);
+// The component with its children rendered into an image at `scale` (transparent where nothing
+// is drawn).
+juce::Image renderComponent (juce::Component& component, float scale = 1.0f);
 
 } // namespace brevalon::test

@@ -112,6 +112,22 @@ TEST (SettingsOverlay, TheSensitivityStaysWithin1And200)
     }
 }
 
+// The value box and the buttons cover the whole slider: the tooltip window shows the tooltip of
+// whichever of them lies under the pointer, so each must carry it.
+TEST (SettingsOverlay, TheSensitivityTooltipShowsOverTheWholeSlider)
+{
+    SettingsBench bench (1, 100);
+    auto& slider = bench.overlay.getSensitivitySlider();
+    ASSERT_GE (slider.getNumChildComponents(), 3) << "value box and two buttons";
+    for (auto* child : slider.getChildren())
+    {
+        const auto centre = bench.editor.getLocalPoint (child, child->getLocalBounds().getCentre());
+        auto* client = dynamic_cast<juce::TooltipClient*> (bench.editor.getComponentAt (centre));
+        ASSERT_NE (client, nullptr) << centre.toString();
+        EXPECT_EQ (client->getTooltip(), "Linear mode mouse sensivity.") << centre.toString();
+    }
+}
+
 TEST (SettingsOverlay, LatencyAndSampleRateLines)
 {
     struct LineCase

@@ -1,5 +1,6 @@
 #include "ComponentDriver.h"
 #include "OverlayTestBench.h"
+#include "RealInput.h"
 #include "Screenshot.h"
 
 #include "overlays/SharePresetOverlay.h"
@@ -93,6 +94,41 @@ TEST (SharePresetOverlay, CopyingTwiceLeavesTheSameTextAndSelectsTheCode)
     }
     EXPECT_TRUE (bench.recorder.messages.isEmpty()) << "the overlay stays open";
     EXPECT_TRUE (bench.launcher.urls.isEmpty());
+}
+
+// The copy is confirmed on the button itself for a moment, then the button reads as before.
+TEST (SharePresetOverlay, CopyingShowsCopiedForAMoment)
+{
+    ShareBench bench ("<Brevalon freqParam=\"22000.0\"/>");
+    auto& copy = bench.overlay.getCopyButton();
+
+    bench.driver.click (copy.getBounds().getCentre());
+    EXPECT_EQ (copy.getButtonText(), "Copied");
+    test::saveAtBothScales (bench.editor, "share_preset_overlay_copied");
+
+    const auto start = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE (test::realinput::runUntil ([&] { return copy.getButtonText() == "Copy to Clipboard"; }));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 1000u) << "long enough to be read";
+}
+
+// When no mail program could be started the paragraph says so, in red, and the overlay stays.
+TEST (SharePresetOverlay, AMissingMailProgramIsReported)
+{
+    ShareBench bench ("<Brevalon/>");
+    bench.launcher.handlerAvailable = false;
+    const auto paragraphArea = juce::Rectangle<int> (57, 38, 292, 50);
+    const auto isRed = [] (juce::Colour c) { return c.getRed() > 110 && c.getGreen() < 70 && c.getBlue() < 70; };
+    EXPECT_EQ (test::countPixels (test::renderComponent (bench.editor), isRed, paragraphArea), 0);
+
+    bench.driver.click (bench.overlay.getMailButton().getBounds().getCentre());
+    EXPECT_TRUE (bench.overlay.isMailFailureShown());
+    EXPECT_GT (test::countPixels (test::renderComponent (bench.editor), isRed, paragraphArea), 100);
+    EXPECT_TRUE (bench.recorder.messages.isEmpty()) << "the overlay stays open";
+    test::saveAtBothScales (bench.editor, "share_preset_overlay_no_mail");
+
+    bench.launcher.handlerAvailable = true;
+    bench.driver.click (bench.overlay.getMailButton().getBounds().getCentre());
+    EXPECT_FALSE (bench.overlay.isMailFailureShown()) << "a mail program that starts clears the report";
 }
 
 TEST (SharePresetOverlay, TheCodeBoxIsReadOnlyButSelectable)

@@ -152,6 +152,49 @@ TEST_F (UserPresetDialogs, CancelAndCloseSendOnlyTheChangeMessage)
     }
 }
 
+// The keyboard's empty strip below its keys overlaps the top of both buttons: a click there
+// reaches the button.
+TEST_F (UserPresetDialogs, ClicksOnTheKeyboardsEmptyAreaReachTheButtonsBelow)
+{
+    for (const bool onConfirm : { false, true })
+    {
+        AddUserPresetOverlay dialog ("CREATE USER-PRESET", engine.get());
+        test::StandInEditor editor (dialog);
+        OverlayMessageRecorder recorder (dialog);
+        ComponentDriver driver (editor);
+        retype (driver, dialog, "Fine Name");
+
+        const auto button = (onConfirm ? dialog.getConfirmButton() : dialog.getCancelButton()).getBounds();
+        const juce::Point<int> topOfButton (button.getCentreX(), button.getY() + 3);
+        ASSERT_TRUE (dialog.getKeyboard().getBounds().contains (topOfButton)) << "the overlap this is about";
+        driver.click (topOfButton);
+        ComponentDriver::deliverPendingMessages();
+
+        EXPECT_EQ (recorder.messages, onConfirm ? juce::StringArray ("action addUserPresetOverlay_add", "change") : juce::StringArray ("change"));
+    }
+}
+
+// A name wider than the field scrolls inside the bevel drawn round the focused field: no pixel of
+// the text lies under the bevel's 4 pixels on either side.
+TEST_F (UserPresetDialogs, ALongNameScrollsInsideTheBevel)
+{
+    AddUserPresetOverlay dialog ("CREATE USER-PRESET", engine.get());
+    test::StandInEditor editor (dialog);
+    ComponentDriver driver (editor);
+    auto& field = dialog.getNameEditor();
+    retype (driver, dialog, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    ASSERT_TRUE (field.hasKeyboardFocus (false));
+
+    const auto image = test::renderComponent (field);
+    // Dark text on a light field; the bevel's shadow only greys it.
+    const auto isText = [] (juce::Colour c) { return c.getBrightness() < 0.5f; };
+    const int w = image.getWidth(), h = image.getHeight();
+    EXPECT_EQ (test::countPixels (image, isText, { 0, 0, 4, h }), 0);
+    EXPECT_EQ (test::countPixels (image, isText, { w - 4, 0, 4, h }), 0);
+    EXPECT_GT (test::countPixels (image, isText, { 4, 0, w - 8, h }), 100);
+    test::saveAtBothScales (editor, "add_user_preset_overlay_long_name");
+}
+
 TEST_F (UserPresetDialogs, TheNameFieldTakesAtMost32AllowedCharacters)
 {
     AddUserPresetOverlay dialog ("CREATE USER-PRESET", engine.get());

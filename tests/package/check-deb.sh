@@ -72,13 +72,13 @@ check_link() { # a symbolic link to the given packaged file
     [ "$target" = "$2" ] || fail "$1 links to '$target', expected '$2'"
     [ -f "$root$2" ] || fail "$1 links to $2, which is not in the package"
 }
-check_png() { # a PNG of SIZE x SIZE pixels
+check_png() { # a PNG of SIZE x SIZE pixels (of any size without SIZE)
     local header width height
     header=$(od -An -tx1 -N24 "$root$1" | tr -d ' \n')
     [ "${header:0:16}" = 89504e470d0a1a0a ] || { fail "$1 is not a PNG"; return; }
     width=$((16#${header:32:8}))
     height=$((16#${header:40:8}))
-    [ "${width}x${height}" = "$2x$2" ] || fail "$1 is ${width}x${height}, expected $2x$2"
+    [ -z "$2" ] || [ "${width}x${height}" = "$2x$2" ] || fail "$1 is ${width}x${height}, expected $2x$2"
 }
 check_desktop() { # valid; its program and icon are in the package
     local messages exec icon
@@ -114,6 +114,7 @@ check_pdf() { # a PDF titled TITLE holding the manual's title and every chapter 
     grep -qx "Title: *$2" <<<"$info" || fail "$1: title is not '$2': $(grep '^Title' <<<"$info")"
     [ "$(sed -n 's/^Pages: *//p' <<<"$info")" -ge 2 ] || fail "$1 has fewer than 2 pages"
     pdffonts "$root$1" | awk 'NR > 2 && $(NF - 4) != "yes" { bad = 1 } END { exit bad }' || fail "$1 has fonts that are not embedded"
+    [ "$(pdfimages -list "$root$1" | tail -n +3 | wc -l)" -ge 1 ] || fail "$1 does not show the window's picture"
     # Compared without spaces and hyphens: lines may break anywhere in the PDF's text.
     text=$(pdftotext "$root$1" - | tr -d ' \n\f-')
     while IFS= read -r heading; do
@@ -143,6 +144,7 @@ expected="
 /usr/share/icons/hicolor/256x256/apps/brevalon.png            | -rw-r--r--          | png    | 256
 /usr/share/man/man1/brevalon-render.1.gz                      | -rw-r--r--          | man    | brevalon-render
 /usr/share/doc/brevalon/manual.md                             | -rw-r--r--          | same   | docs/manual.md
+/usr/share/doc/brevalon/editor-parts.png                      | -rw-r--r--          | png    |
 /usr/share/doc/brevalon/CHANGELOG.md                          | -rw-r--r--          | same   | CHANGELOG.md
 /usr/share/doc/brevalon/copyright                             | -rw-r--r--          | same   | LICENSE
 /usr/share/doc/brevalon/manual.pdf                            | lrwxrwxrwx          | link   | $manual_pdf

@@ -7,15 +7,27 @@
 namespace brevalon::test
 {
 
-// Records what would be opened, in order, and opens nothing.
+// Records what would be opened, in order, and opens nothing. The outcome it reports is
+// `handlerAvailable`, told at once.
 class RecordingLauncher final : public Launcher
 {
 public:
-    void openUrl (const juce::URL& url) override { urls.add (url.toString (true)); }
-    void openFile (const juce::File& file) override { files.add (file.getFullPathName()); }
+    void openUrl (const juce::URL& url, Outcome outcome) override
+    {
+        urls.add (url.toString (true));
+        if (outcome)
+            outcome (handlerAvailable);
+    }
+    void openFile (const juce::File& file, Outcome outcome) override
+    {
+        files.add (file.getFullPathName());
+        if (outcome)
+            outcome (handlerAvailable);
+    }
 
     juce::StringArray urls;
     juce::StringArray files;
+    bool handlerAvailable = true;
 };
 
 } // namespace brevalon::test
