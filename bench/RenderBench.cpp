@@ -2,15 +2,15 @@
 // 192 kHz stereo 24-bit WAV, as a real-time factor; and
 // the same audio rendered in memory, which shows what the file I/O costs.
 
-#include "app/FileRenderer.h"
-#include "app/OfflineRenderer.h"
+#include "renderer/FileRenderer.h"
+#include "renderer/OfflineRenderer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <optional>
 #include <random>
 
-using namespace brevalon::app;
+using namespace brevalon::renderer;
 
 namespace
 {

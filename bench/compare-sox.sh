@@ -14,16 +14,16 @@
 # in every figure.
 set -euo pipefail
 
-repo=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-${BREVALON_BUILD_DIR:-/tmp/brevalon-build-$(printf %s "$repo" | md5sum | cut -c1-8)}}
-render="$build/app/brevalon-render"
+source "$(dirname "$0")/../tools/build-env.sh"
+build=$(brevalon_build_dir build "${1:-${BREVALON_BUILD_DIR:-}}")
+render="$build/renderer/brevalon-render"
 runs=7
 
 if [ ! -x "$render" ]; then
-    echo "no brevalon-render in $build/app; build it first (tools/run.sh build)" >&2
+    echo "no brevalon-render in $build/renderer; build it first (tools/run.sh build)" >&2
     exit 1
 fi
-"$repo/tools/install-packages.sh" sox
+brevalon_install "${brevalon_bench_packages[@]}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -11,8 +11,9 @@
 # tools/run.sh builds in); settling takes 5 s and measuring 20 s unless given.
 set -euo pipefail
 
-repo=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-${BREVALON_BUILD_DIR:-/tmp/brevalon-build-$(printf %s "$repo" | md5sum | cut -c1-8)}}
+source "$(dirname "$0")/../tools/build-env.sh"
+repo=$brevalon_repo
+build=$(brevalon_build_dir build "${1:-${BREVALON_BUILD_DIR:-}}")
 settle=${2:-5}
 measure=${3:-20}
 

@@ -1,8 +1,8 @@
 #include "processor/QuillfenAudioProcessor.h"
 
-#include "controls/SharedTypefaces.h"
 #include "processor/HostParameter.h"
 #include "processor/PluginIdentity.h"
+#include "resources/SharedTypefaces.h"
 #include "state/XmlGuard.h"
 
 namespace brevalon

@@ -17,11 +17,11 @@ namespace StateCode
 {
 
 // Root tags a pasted code may carry besides the product's own: the framework's generic tag
-// (rewritten to the product's) and the tags of the product's two other editions, "BrevalonLite"
-// (the reduced edition) and "BrevalonStudio" (the extended one), which share the parameters.
+// (rewritten to the product's) and the tags of the product's two other editions, which share the
+// parameters.
 constexpr const char* productTag = StateXml::documentTag;
 constexpr const char* genericTag = StateXml::makerName;
-constexpr const char* editionTags[] = { "BrevalonLite", "BrevalonStudio" };
+constexpr const char* editionTags[] = { PluginIdentity::liteEditionTag, PluginIdentity::studioEditionTag };
 
 juce::String make (StateEngine& engine);
 

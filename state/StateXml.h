@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/PluginIdentity.h"
 #include "state/PresetRecord.h"
 
 #include <juce_core/juce_core.h>
@@ -17,17 +18,17 @@ namespace StateXml
 
 // The maker's name: the shared folder's name, the root of the files in it, the values element of
 // an embedded factory preset, and the generic root a pasted code may carry.
-constexpr const char* makerName = "Quillfen";
+constexpr const char* makerName = PluginIdentity::manufacturer;
 
 // Elements.
-constexpr const char* documentTag = "Brevalon"; // root of the host chunk and of a state code
-constexpr const char* logicalTag = "logical";   // the plain values beside the value texts
-constexpr const char* presetsTag = "presets";   // the program list (chunk, factory presets) or the user presets (file)
-constexpr const char* presetTag = "preset";     // one program or user preset
-constexpr const char* stateATag = "A";          // comparison state A
-constexpr const char* stateBTag = "B";          // comparison state B
-constexpr const char* undoTag = "undo";         // the undo history
-constexpr const char* undoItemTag = "ui";       // one undo entry, oldest first
+constexpr const char* documentTag = PluginIdentity::name; // root of the host chunk and of a state code
+constexpr const char* logicalTag = "logical";             // the plain values beside the value texts
+constexpr const char* presetsTag = "presets";             // the program list (chunk, factory presets) or the user presets (file)
+constexpr const char* presetTag = "preset";               // one program or user preset
+constexpr const char* stateATag = "A";                    // comparison state A
+constexpr const char* stateBTag = "B";                    // comparison state B
+constexpr const char* undoTag = "undo";                   // the undo history
+constexpr const char* undoItemTag = "ui";                 // one undo entry, oldest first
 
 // Attributes of "presets" and "preset".
 constexpr const char* activeProgramAttribute = "active"; // preset number of the current program

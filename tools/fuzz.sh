@@ -9,11 +9,14 @@
 #                                    global_settings_file, parameter_text, audio_file
 #   tools/fuzz.sh all SECONDS
 #
-# BREVALON_FUZZ_BUILD_DIR overrides the build directory (default: a folder under /tmp named
-# after this checkout).
+# The build is the "fuzz" preset of CMakePresets.json; the targets are those tests/fuzz/CMakeLists.txt
+# declares. BREVALON_FUZZ_BUILD_DIR overrides the build directory (default: a folder under /tmp
+# named after this checkout).
 set -euo pipefail
 
-targets=(host_chunk paste user_preset_file global_settings_file parameter_text audio_file)
+source "$(dirname "$0")/build-env.sh"
+repo=$brevalon_repo
+mapfile -t targets < <(sed -n 's/^brevalon_fuzz_target (\([a-z_]*\) .*/\1/p' "$repo/tests/fuzz/CMakeLists.txt")
 target=${1:-}
 seconds=${2:-}
 if [ -z "$target" ] || ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
@@ -29,18 +32,14 @@ else
     exit 2
 fi
 
-repo=$(cd "$(dirname "$0")/.." && pwd)
-build=${BREVALON_FUZZ_BUILD_DIR:-/tmp/brevalon-fuzz-$(printf %s "$repo" | md5sum | cut -c1-8)}
+build=$(brevalon_build_dir fuzz "${BREVALON_FUZZ_BUILD_DIR:-}")
 
 # What the product's libraries need to compile, and clang with its sanitizer and libFuzzer runtimes.
-"$repo/tools/install-packages.sh" build-essential cmake pkg-config ccache clang libclang-rt-dev \
-    juce-modules-source libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev libx11-dev fst-dev lv2-dev fonts-dejavu-core
+brevalon_install "${brevalon_renderer_packages[@]}" "${brevalon_plugin_packages[@]}" "${brevalon_fuzz_packages[@]}"
 
-# A failed sanitizer check ends the run (the undefined-behaviour checks would otherwise only
-# print and carry on).
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DBREVALON_FUZZ=ON -DBREVALON_SANITIZE=address,undefined -DCMAKE_C_FLAGS=-fno-sanitize-recover=all \
-    -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=all -DBREVALON_BUILD_TESTS=OFF -DBREVALON_BUILD_BENCHMARKS=OFF >/dev/null
+# The preset makes a failed sanitizer check end the run (the undefined-behaviour checks would
+# otherwise only print and carry on).
+brevalon_configure fuzz "$build"
 jobs=$(nproc)
 cmake --build "$build" -j"$jobs" --target "${selected[@]/#/fuzz_}"
 

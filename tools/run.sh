@@ -9,9 +9,9 @@
 #                         $build/brevalon_<version>_amd64.deb (cpack); its path is the last line
 #   tools/run.sh build    build everything
 #
-# BREVALON_BUILD_DIR overrides the build directory (default: a folder under /tmp named after
-# this checkout); every mode prints it once built. With CI=true, warnings in the project's own
-# code are errors.
+# The build is the "release" preset of CMakePresets.json. BREVALON_BUILD_DIR overrides the build
+# directory (default: a folder under /tmp named after this checkout); every mode prints it once
+# built. With CI=true, warnings in the project's own code are errors.
 set -euo pipefail
 
 mode=${1:-}
@@ -23,36 +23,19 @@ case "$mode" in
         ;;
 esac
 
-repo=$(cd "$(dirname "$0")/.." && pwd)
-build=${BREVALON_BUILD_DIR:-/tmp/brevalon-build-$(printf %s "$repo" | md5sum | cut -c1-8)}
-
-# What configuring and building brevalon-render needs (JUCE, its codecs, the editor's font,
-# which the configuration embeds).
-renderer_packages=(
-    build-essential cmake pkg-config ccache
-    juce-modules-source libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
-    fonts-dejavu-core
-)
-# The plug-ins on top: VST 2.4 from the FST headers, LV2.
-plugin_packages=(fst-dev lv2-dev)
-# Making the Debian package: the manual as PDF (pandoc, WeasyPrint, which sets it in the DejaVu
-# fonts); dpkg-shlibdeps comes with build-essential.
-package_packages=(pandoc weasyprint)
-# The tests and benchmarks (xdotool sends the GUI tests real input through the X server, openbox
-# is the window manager some of them run under), and the tools the package's test checks its
-# desktop entry, PDF and manual page with.
-test_packages=(
-    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev locales xdotool openbox
-    sordi liblilv-dev
-    desktop-file-utils poppler-utils man-db groff-base
-)
+source "$(dirname "$0")/build-env.sh"
+repo=$brevalon_repo
+build=$(brevalon_build_dir build "${BREVALON_BUILD_DIR:-}")
 
 case "$mode" in
-    demo) packages=("${renderer_packages[@]}") ;;
-    package) packages=("${renderer_packages[@]}" "${plugin_packages[@]}" "${package_packages[@]}") ;;
-    test | build) packages=("${renderer_packages[@]}" "${plugin_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+    demo) packages=("${brevalon_renderer_packages[@]}") ;;
+    package) packages=("${brevalon_renderer_packages[@]}" "${brevalon_plugin_packages[@]}" "${brevalon_package_packages[@]}") ;;
+    test | build)
+        packages=("${brevalon_renderer_packages[@]}" "${brevalon_plugin_packages[@]}" "${brevalon_package_packages[@]}"
+            "${brevalon_test_packages[@]}")
+        ;;
 esac
-"$repo/tools/install-packages.sh" "${packages[@]}"
+brevalon_install "${packages[@]}"
 
 if [ "$mode" = test ]; then
     # A locale with a decimal comma, so the tests can show that texts do not depend on the
@@ -66,10 +49,7 @@ if [ "$mode" = test ]; then
     fi
 fi
 
-warnings_as_errors=OFF
-[ "${CI:-}" = "true" ] && warnings_as_errors=ON
-
-options=(-DCMAKE_BUILD_TYPE=Release "-DBREVALON_WARNINGS_AS_ERRORS=$warnings_as_errors")
+options=("-DBREVALON_WARNINGS_AS_ERRORS=$(brevalon_warnings_as_errors)")
 case "$mode" in
     test | build) options+=(-DBREVALON_BUILD_TESTS=ON -DBREVALON_BUILD_BENCHMARKS=ON) ;;
     *)
@@ -80,7 +60,7 @@ case "$mode" in
         fi
         ;;
 esac
-cmake -S "$repo" -B "$build" "${options[@]}" >/dev/null
+brevalon_configure release "$build" "${options[@]}"
 
 case "$mode" in
     demo) cmake --build "$build" --target brevalon-render -j"$(nproc)" ;;
@@ -89,7 +69,7 @@ esac
 echo "Built in $build"
 
 case "$mode" in
-    demo) "$build/app/brevalon-render" --demo "$build/demo" ;;
+    demo) "$build/renderer/brevalon-render" --demo "$build/demo" ;;
     test) ctest --test-dir "$build" --output-on-failure -j"$(nproc)" ;;
     package)
         version=$(head -n 1 "$repo/VERSION")

@@ -6,17 +6,20 @@
 #
 #   tools/tsan-stress.sh [SECONDS]     stress duration, default 20
 #
-# BREVALON_TSAN_BUILD_DIR overrides the build directory (default: a folder under /tmp named after
-# this checkout, beside the normal build). Needs what tools/run.sh installs.
+# The build is the "tsan" preset of CMakePresets.json. BREVALON_TSAN_BUILD_DIR overrides the build
+# directory (default: a folder under /tmp named after this checkout, beside the normal build).
+# Installs what the tests need when it is missing.
 set -euo pipefail
 
 seconds=${1:-20}
-repo=$(cd "$(dirname "$0")/.." && pwd)
-build=${BREVALON_TSAN_BUILD_DIR:-/tmp/brevalon-tsan-$(printf %s "$repo" | md5sum | cut -c1-8)}
+source "$(dirname "$0")/build-env.sh"
+repo=$brevalon_repo
+build=$(brevalon_build_dir tsan "${BREVALON_TSAN_BUILD_DIR:-}")
+brevalon_install "${brevalon_renderer_packages[@]}" "${brevalon_plugin_packages[@]}" "${brevalon_test_packages[@]}"
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$repo/tools/tsan.supp"
 export BREVALON_STRESS_SECONDS=$seconds
 
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVALON_SANITIZE=thread -DBREVALON_BUILD_BENCHMARKS=OFF >/dev/null
+brevalon_configure tsan "$build"
 cmake --build "$build" -j"$(nproc)" --target gui_thread_tests
 "$repo/tests/gui/with-xvfb.sh" "$build/tests/gui/gui_thread_tests"

@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "app/AudioFileFormats.h"
+#include "renderer/AudioFileFormats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@ using namespace brevalon;
 // a few bytes of FLAC may legitimately announce hours of audio.
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static app::AudioFileFormats formats;
+    static renderer::AudioFileFormats formats;
     static const char* const extensions[] = { ".wav", ".aiff", ".flac" };
     if (size == 0)
         return 0;
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto file = fuzz::scratchFolder().getChildFile (juce::String ("input") + extensions[data[0] % 3]);
     file.replaceWithData (data + 1, size - 1);
 
-    app::Status status;
+    renderer::Status status;
     juce::String shortfall;
     const auto reader = formats.openReader (file, status, &shortfall);
     if (reader == nullptr)

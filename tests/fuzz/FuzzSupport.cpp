@@ -1,4 +1,5 @@
 #include "FuzzSupport.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,23 +8,11 @@
 namespace brevalon::fuzz
 {
 
-namespace
-{
-juce::File& folder()
-{
-    static juce::File instance;
-    return instance;
-}
-
-void removeScratchFolder()
-{
-    folder().deleteRecursively();
-}
-} // namespace
-
+// Created on first use (LLVMFuzzerInitialize), removed when the fuzzer exits.
 const juce::File& scratchFolder()
 {
-    return folder();
+    static const test::TemporaryFolder folder;
+    return folder.get();
 }
 
 juce::MemoryBlock toBlock (const uint8_t* data, size_t size)
@@ -38,7 +27,7 @@ juce::String toText (const uint8_t* data, size_t size)
 
 QuillfenTemplateAudioProcessor& processor()
 {
-    static QuillfenTemplateAudioProcessor instance (SharedFolder (folder().getChildFile ("Quillfen")),
+    static QuillfenTemplateAudioProcessor instance (SharedFolder (scratchFolder().getChildFile ("Quillfen")),
                                                     QuillfenTemplateAudioProcessor::Settings::inMemory);
     return instance;
 }
@@ -67,10 +56,6 @@ void require (bool condition, const char* what)
 // test programs' main does), removed when the fuzzer exits.
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    using namespace brevalon::fuzz;
-    folder() = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("brevalon-fuzz-config-" + juce::Uuid().toString());
-    folder().createDirectory();
-    setenv ("XDG_CONFIG_HOME", folder().getFullPathName().toRawUTF8(), 1);
-    std::atexit (removeScratchFolder);
+    setenv ("XDG_CONFIG_HOME", brevalon::fuzz::scratchFolder().getFullPathName().toRawUTF8(), 1);
     return 0;
 }

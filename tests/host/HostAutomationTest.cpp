@@ -33,7 +33,7 @@ TEST_P (HostAutomation, FrequencyParameterMovesTheFilter)
     pluginParameter (instance, GetParam(), 1)->setValue (1.0f);
 
     const float amplitude = 0.5f;
-    auto signal = makeSine (24000.0, rate, 2 * segment, amplitude);
+    auto signal = makeSine (2, 2 * segment, rate, 24000.0, amplitude);
     const double inputLevel = rmsOf (signal, 0, measured);
     juce::AudioBuffer<float> first (signal.getArrayOfWritePointers(), 2, 0, segment);
     juce::AudioBuffer<float> second (signal.getArrayOfWritePointers(), 2, segment, segment);

@@ -21,15 +21,6 @@ int reportedLatency (juce::AudioPluginInstance& instance, const FormatTraits& tr
         pumpMessagesUntil ([&] { return instance.getLatencySamples() == expected; });
     return instance.getLatencySamples();
 }
-
-int peakIndex (const juce::AudioBuffer<float>& buffer, int channel)
-{
-    int peak = 0;
-    for (int i = 1; i < buffer.getNumSamples(); ++i)
-        if (std::abs (buffer.getSample (channel, i)) > std::abs (buffer.getSample (channel, peak)))
-            peak = i;
-    return peak;
-}
 } // namespace
 
 // From 88.2 kHz the filter delays by half its nominal length and the host is told so after

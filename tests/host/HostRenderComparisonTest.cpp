@@ -1,50 +1,11 @@
 #include "HostedPlugin.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "tests/support/AudioFiles.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace brevalon::host;
-
-namespace
-{
-// A folder of its own for the test's files, removed with everything in it.
-struct ScratchFolder
-{
-    ScratchFolder()
-        : folder (
-              juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("brevalon-render-vst3-" + juce::Uuid().toString()))
-    {
-        folder.createDirectory();
-    }
-    ~ScratchFolder() { folder.deleteRecursively(); }
-    ScratchFolder (const ScratchFolder&) = delete;
-    ScratchFolder& operator= (const ScratchFolder&) = delete;
-
-    juce::File folder;
-};
-
-// 32-bit float WAV: the samples go through the file unchanged.
-bool writeFloatWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double rate)
-{
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::OutputStream> stream = std::make_unique<juce::FileOutputStream> (file);
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 2, 32, {}, 0));
-    if (writer == nullptr)
-        return false;
-    stream.release(); // now owned by the writer
-    return writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
-}
-
-juce::AudioBuffer<float> readWav (const juce::File& file)
-{
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-    if (reader == nullptr)
-        return {};
-    juce::AudioBuffer<float> buffer ((int)reader->numChannels, (int)reader->lengthInSamples);
-    reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
-    return buffer;
-}
-} // namespace
+using brevalon::test::readAudioFile;
+using brevalon::test::TemporaryFolder;
+using brevalon::test::writeAudioFile;
 
 // brevalon-render runs the product processor as the plug-in does: for the same settings and block
 // size its output (with the filter's delay kept) equals the hosted VST3's, sample for sample.
@@ -52,21 +13,22 @@ TEST (HostRenderComparison, RendererOutputEqualsTheVst3Output)
 {
     constexpr double rate = 96000.0;
     constexpr int blockSize = 480;
-    ScratchFolder scratch;
-    const auto inputFile = scratch.folder.getChildFile ("in.wav");
-    const auto outputFile = scratch.folder.getChildFile ("out.wav");
+    TemporaryFolder scratch;
+    const auto inputFile = scratch.file ("in.wav");
+    const auto outputFile = scratch.file ("out.wav");
 
     // Noise with a tone below and one above the corner.
     auto signal = makeNoise (2, 48000, 5, 0.25f);
-    const auto low = makeSine (1000.0, rate, signal.getNumSamples(), 0.25f);
-    const auto high = makeSine (30000.0, rate, signal.getNumSamples(), 0.25f);
+    const auto low = makeSine (2, signal.getNumSamples(), rate, 1000.0, 0.25);
+    const auto high = makeSine (2, signal.getNumSamples(), rate, 30000.0, 0.25);
     for (int channel = 0; channel < 2; ++channel)
     {
         signal.addFrom (channel, 0, low, channel, 0, signal.getNumSamples());
         signal.addFrom (channel, 0, high, channel, 0, signal.getNumSamples());
     }
-    ASSERT_TRUE (writeFloatWav (inputFile, signal, rate));
-    const auto input = readWav (inputFile);
+    // 32-bit float: the samples go through the file unchanged.
+    writeAudioFile (inputFile, signal, rate, "wav", 32);
+    const auto input = readAudioFile (inputFile).samples;
     ASSERT_EQ (input.getNumSamples(), signal.getNumSamples());
 
     juce::ChildProcess renderer;
@@ -76,7 +38,7 @@ TEST (HostRenderComparison, RendererOutputEqualsTheVst3Output)
     const auto messages = renderer.readAllProcessOutput();
     ASSERT_TRUE (renderer.waitForProcessToFinish (60000));
     ASSERT_EQ (renderer.getExitCode(), 0u) << messages;
-    const auto rendered = readWav (outputFile);
+    const auto rendered = readAudioFile (outputFile).samples;
     ASSERT_EQ (rendered.getNumChannels(), 2);
     ASSERT_EQ (rendered.getNumSamples(), input.getNumSamples());
 

@@ -184,7 +184,7 @@ TEST_P (HostSweep, SampleRateChangeWithoutRelease)
         // An ultrasonic tone (40 kHz) where the rate allows one, else an audible one: filtered
         // away when the filter is active, passed through otherwise.
         const bool filtering = step.latency > 0;
-        auto tone = makeSine (filtering ? 40000.0 : 1000.0, step.rate, 16384, 0.5f);
+        auto tone = makeSine (2, 16384, step.rate, filtering ? 40000.0 : 1000.0, 0.5);
         process (instance, tone, 512);
         EXPECT_TRUE (allSamplesNormal (tone));
         const double level = rmsOf (tone, 8192, 8192);

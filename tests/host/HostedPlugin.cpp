@@ -1,4 +1,5 @@
 #include "HostedPlugin.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -16,12 +17,12 @@ class HostingEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("brevalon-host-home-" + juce::Uuid().toString());
-        const auto lv2Folder = home.getChildFile (".lv2");
+        home = std::make_unique<test::TemporaryFolder>();
+        const auto lv2Folder = home->file (".lv2");
         ASSERT_TRUE (lv2Folder.createDirectory().wasOk());
         const juce::File bundle (BREVALON_LV2_BUNDLE);
         ASSERT_TRUE (bundle.createSymbolicLink (lv2Folder.getChildFile (bundle.getFileName()), true));
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        setenv ("HOME", home->get().getFullPathName().toRawUTF8(), 1);
 
         initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         formats = std::make_unique<juce::AudioPluginFormatManager>();
@@ -35,7 +36,7 @@ public:
         formats.reset();
         initialiser.reset();
         // Removes the link, not the bundle it points to.
-        home.deleteRecursively (false);
+        home.reset();
     }
 
     juce::AudioPluginFormat* find (const juce::String& name) const
@@ -49,7 +50,7 @@ public:
     juce::AudioPluginFormatManager* getManager() const noexcept { return formats.get(); }
 
 private:
-    juce::File home;
+    std::unique_ptr<test::TemporaryFolder> home;
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
     std::unique_ptr<juce::AudioPluginFormatManager> formats;
 };
@@ -206,18 +207,6 @@ void setHostBypass (juce::AudioPluginInstance& instance, bool bypassed)
 {
     if (auto* bypass = instance.getBypassParameter())
         bypass->setValue (bypassed ? 1.0f : 0.0f);
-}
-
-juce::AudioBuffer<float> makeSine (double frequencyHz, double sampleRate, int numSamples, float amplitude)
-{
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto value = amplitude * (float)std::sin (juce::MathConstants<double>::twoPi * frequencyHz * i / sampleRate);
-        buffer.setSample (0, i, value);
-        buffer.setSample (1, i, value);
-    }
-    return buffer;
 }
 
 double rmsOf (const juce::AudioBuffer<float>& buffer, int start, int count)

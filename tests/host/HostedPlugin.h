@@ -88,8 +88,9 @@ void setHostBypass (juce::AudioPluginInstance& instance, bool bypassed);
 
 // White noise for the hosted instance, from the generator all tests share.
 using test::makeNoise;
-// A stereo sine of that frequency and peak amplitude.
-juce::AudioBuffer<float> makeSine (double frequencyHz, double sampleRate, int numSamples, float amplitude);
+// Sines and the position of a peak, from the helpers all tests share.
+using test::makeSine;
+using test::peakIndex;
 // Root-mean-square level of both channels over [start, start + count).
 double rmsOf (const juce::AudioBuffer<float>& buffer, int start, int count);
 } // namespace brevalon::host

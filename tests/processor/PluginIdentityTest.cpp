@@ -28,6 +28,8 @@ TEST (PluginIdentity, TextValues)
         { PluginIdentity::vst3Categories, "Fx;EQ" },
         { PluginIdentity::lv2Uri, "https://quillfen.example/plugins/brevalon" },
         { PluginIdentity::bundleIdentifier, "com.quillfen.Brevalon" },
+        { PluginIdentity::liteEditionTag, "BrevalonLite" },
+        { PluginIdentity::studioEditionTag, "BrevalonStudio" },
     };
     for (const auto& row : table)
         EXPECT_EQ (std::string (row.value), row.expected);

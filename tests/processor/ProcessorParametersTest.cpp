@@ -1,5 +1,6 @@
 #include "processor/QuillfenTemplateAudioProcessor.h"
 #include "processor/dsp/FirDesign.h"
+#include "tests/support/ChangeFlags.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,6 @@ void runBlock (Processor& processor)
     processor.processBlock (buffer, midi);
 }
 
-void clearAllFlags (Processor& processor)
-{
-    for (int i = 0; i < Processor::numParameters; ++i)
-        processor.getParamManager().getParameterAt (i)->testAndClearChangeFlags (Parameter::allFlags);
-}
 } // namespace
 
 TEST (ProcessorParameters, TheFourParametersInIndexOrder)
@@ -148,7 +144,7 @@ TEST (ProcessorParameters, TheShownFrequencyIsTheDesignedCorner)
 TEST (ProcessorParameters, ConvenienceSettersGoThroughTheParameters)
 {
     Processor processor;
-    clearAllFlags (processor);
+    test::clearAllFlags (processor.getParamManager());
     auto& manager = processor.getParamManager();
 
     processor.setFrequencyHz (30000.0);
@@ -171,7 +167,7 @@ TEST (ProcessorParameters, PendingChangesTakeOnlyTheAudioFlag)
     Processor processor;
     processor.prepareToPlay (96000.0, 32);
     auto* slope = processor.getParamManager().getParameterAt (Processor::slopeParam);
-    clearAllFlags (processor);
+    test::clearAllFlags (processor.getParamManager());
 
     slope->setNormalised (0.1f);
     processor.applyPendingChanges();
@@ -185,7 +181,7 @@ TEST (ProcessorParameters, OnlyANewRateMarksTheFrequency)
     Processor processor;
     processor.prepareToPlay (96000.0, 32);
     auto& manager = processor.getParamManager();
-    clearAllFlags (processor);
+    test::clearAllFlags (processor.getParamManager());
 
     processor.prepareToPlay (96000.0, 64);
     for (int i = 0; i < Processor::numParameters; ++i)

@@ -1,7 +1,8 @@
 #include "processor/HostParameter.h"
-#include "state/GlobalParamList.h"
-#include "tests/support/LockHolder.h"
 #include "processor/QuillfenTemplateAudioProcessor.h"
+#include "state/GlobalParamList.h"
+#include "tests/support/ChangeFlags.h"
+#include "tests/support/LockHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,7 @@ public:
         : QuillfenAudioProcessor (BusesProperties()
                                       .withInput ("Input", juce::AudioChannelSet::mono(), true)
                                       .withOutput ("Output", juce::AudioChannelSet::stereo(), true),
-                                  QuillfenTemplateAudioProcessor::createParameters(),
-                                  SharedFolder(),
+                                  QuillfenTemplateAudioProcessor::createParameters(), SharedFolder(),
                                   GlobalParamList::inSharedFile (SharedFolder()))
     {
     }
@@ -35,13 +35,6 @@ public:
 
     std::vector<int> changed;
 };
-
-void clearAllFlags (QuillfenAudioProcessor& processor)
-{
-    auto& parameters = processor.getParamManager();
-    for (int i = 0; i < parameters.getCount(); ++i)
-        parameters.getParameterAt (i)->testAndClearChangeFlags (Parameter::allFlags);
-}
 
 std::vector<float> values (const QuillfenAudioProcessor& processor)
 {
@@ -176,7 +169,7 @@ TEST (QuillfenAudioProcessor, HostParameterRangesMapAsTheProduct)
 TEST (QuillfenAudioProcessor, OnlyANewRateMarksTheFrequency)
 {
     BaseProcessor processor;
-    clearAllFlags (processor);
+    test::clearAllFlags (processor.getParamManager());
     const auto frequencyMarked = [&] { return processor.getParamManager().getParameterAt (0)->hasChangeFlags (Parameter::audioFlag); };
 
     const struct

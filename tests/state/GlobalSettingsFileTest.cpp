@@ -1,4 +1,5 @@
 #include "state/GlobalParamList.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,6 @@ namespace
 class GlobalSettingsFileTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("brevalon-settings-" + juce::Uuid().toString());
-    }
-    void TearDown() override { root.deleteRecursively(); }
-
     juce::File sharedFolder() const { return root.getChildFile ("Quillfen"); }
     juce::File settingsFile() const { return sharedFolder().getChildFile ("global.conf"); }
 
@@ -43,7 +38,9 @@ protected:
         return changed;
     }
 
-    juce::File root;
+    // Where the shared folder goes; the tests decide what it is (a folder, a file, nothing).
+    const test::TemporaryFolder temporaryRoot{ test::TemporaryFolder::Creation::byTheTest };
+    const juce::File root = temporaryRoot.get();
     juce::int64 now = 100000;
 };
 

@@ -1,8 +1,8 @@
 #include "tests/support/HostileXml.h"
-#include "StateEngineFixture.h"
 #include "state/GlobalParamList.h"
 #include "state/StateCode.h"
 #include "state/StateEngine.h"
+#include "tests/support/StateEngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -159,9 +159,10 @@ TEST_F (HostileFiles, GlobalSettingsFile)
 TEST_F (HostileFiles, GlobalSettingsFileWithASelfClosingLookingInstruction)
 {
     juce::MemoryOutputStream decoded;
-    ASSERT_TRUE (juce::Base64::convertFromBase64 (decoded, "PD8+CjxRdWlsOnVyTXJlOmVyTXJlc2V0cy8+LjwvUWkwLjAiIGVyOHMvPD8/Pgo8UXVpbGxmZW4+PHNsaWRlPHJNb2Rl"
-                                             "wrazqv///////zw/2traOCI/Pi48UXVpbGwvPjz//////3NlPD9gLHhtPjwvUXVpbGxmZW4+PG90PFF1aWxsZmVxLz48"
-                                             "YGBgLFF1aWBgaGVRPHJUP2hgYGBg"));
+    ASSERT_TRUE (juce::Base64::convertFromBase64 (
+        decoded, "PD8+CjxRdWlsOnVyTXJlOmVyTXJlc2V0cy8+LjwvUWkwLjAiIGVyOHMvPD8/Pgo8UXVpbGxmZW4+PHNsaWRlPHJNb2Rl"
+                 "wrazqv///////zw/2traOCI/Pi48UXVpbGwvPjz//////3NlPD9gLHhtPjwvUXVpbGxmZW4+PG90PFF1aWxsZmVxLz48"
+                 "YGBgLFF1aWBgaGVRPHJUP2hgYGBg"));
     const auto content = decoded.getMemoryBlock();
     sharedFolder.createDirectory();
     const auto file = sharedFolder.getChildFile (GlobalParamList::fileName);

@@ -1,14 +1,14 @@
-#include "StateEngineFixture.h"
+#include "tests/support/StateEngineFixture.h"
 
 #include "state/PresetNames.h"
 #include "state/UserPresetStore.h"
 #include "state/XmlFile.h"
 
 #if ! JUCE_WINDOWS
- #include <csignal>
- #include <sys/resource.h>
- #include <sys/stat.h>
- #include <unistd.h>
+#    include <csignal>
+#    include <sys/resource.h>
+#    include <sys/stat.h>
+#    include <unistd.h>
 #endif
 
 using namespace brevalon;
@@ -330,10 +330,10 @@ TEST_F (PresetFileHousekeeping, StaleTemporariesOfTheFileAreRemovedOnTheNextWrit
     };
     // What a crash during a save leaves, as the writer names it, beside look-alikes that are not ours.
     const Case cases[] = {
-        { ".Brevalon_temp1a2b3c4d.conf", true, true },   { ".Brevalon_tempffffffff.conf", true, true },
-        { ".Brevalon_temp0.conf", true, true },          { ".Brevalon_temp5e6f7a8b.conf", false, false }, // maybe being written now
-        { ".global_temp1a2b3c4d.conf", true, false },    { "Brevalon_temp1a2b3c4d.conf", true, false },
-        { ".Brevalon_tempnothex.conf", true, false },    { ".Brevalon_temp1a2b.xml", true, false },
+        { ".Brevalon_temp1a2b3c4d.conf", true, true }, { ".Brevalon_tempffffffff.conf", true, true },
+        { ".Brevalon_temp0.conf", true, true },        { ".Brevalon_temp5e6f7a8b.conf", false, false }, // maybe being written now
+        { ".global_temp1a2b3c4d.conf", true, false },  { "Brevalon_temp1a2b3c4d.conf", true, false },
+        { ".Brevalon_tempnothex.conf", true, false },  { ".Brevalon_temp1a2b.xml", true, false },
         { ".Other_temp1a2b3c4d.conf", true, false },
     };
     for (const auto& c : cases)
@@ -376,15 +376,19 @@ TEST (PresetNames, CompareWithoutRegardToCaseInEveryAlphabet)
     };
     // UTF-8 spelled out, so the table does not depend on the source file's encoding.
     const Case cases[] = {
-        { "M\xc3\x84RZ MASTER", "M\xc3\xa4rz Master", true },          // MÄRZ / März
-        { "\xc3\x89T\xc3\x89", "\xc3\xa9t\xc3\xa9", true },            // ÉTÉ / été
-        { "\xc5\x81\xc3\x93" "D\xc5\xb9", "\xc5\x82\xc3\xb3" "d\xc5\xba", true }, // ŁÓDŹ / łódź
+        { "M\xc3\x84RZ MASTER", "M\xc3\xa4rz Master", true }, // MÄRZ / März
+        { "\xc3\x89T\xc3\x89", "\xc3\xa9t\xc3\xa9", true },   // ÉTÉ / été
+        { "\xc5\x81\xc3\x93"
+          "D\xc5\xb9",
+          "\xc5\x82\xc3\xb3"
+          "d\xc5\xba",
+          true },                                                                                         // ŁÓDŹ / łódź
         { "\xce\x91\xce\x98\xce\x97\xce\x9d\xce\x91", "\xce\xb1\xce\xb8\xce\xb7\xce\xbd\xce\xb1", true }, // ΑΘΗΝΑ / αθηνα
         { "\xd0\x9c\xd0\x9e\xd0\xa1\xd0\x9a\xd0\x92\xd0\x90", "\xd0\xbc\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0", true }, // МОСКВА / москва
-        { "\xc3\x98RE", "\xc3\xb8re", true },                          // ØRE / øre
+        { "\xc3\x98RE", "\xc3\xb8re", true },                                                                             // ØRE / øre
         { "Hard", "hARD", true },
         { "M\xc3\xa4rz", "Marz", false },
-        { "\xc3\x97", "\xc3\xb7", false },                             // × is not the capital of ÷
+        { "\xc3\x97", "\xc3\xb7", false }, // × is not the capital of ÷
         { "Mine", "Mine ", false },
         { "", "", true },
     };

@@ -3,11 +3,12 @@
 #include "processor/QuillfenTemplateAudioProcessor.h"
 #include "state/GlobalParamList.h"
 #include "state/StateEngine.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #if ! JUCE_WINDOWS
- #include <sys/stat.h>
+#    include <sys/stat.h>
 #endif
 
 using namespace brevalon;
@@ -20,14 +21,12 @@ using Product = QuillfenTemplateAudioProcessor;
 class SharedFiles : public ::testing::Test
 {
 protected:
-    void TearDown() override { root.deleteRecursively(); }
-
     std::unique_ptr<Product> makeProcessor() { return std::make_unique<Product> (SharedFolder (folder), Product::Settings::sharedFile); }
 
     juce::File file (const char* name) const { return folder.getChildFile (name); }
 
-    const juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("brevalon-shared-" + juce::Uuid().toString());
-    const juce::File folder = root.getChildFile ("Quillfen");
+    const test::TemporaryFolder root{ test::TemporaryFolder::Creation::byTheTest };
+    const juce::File folder = root.file ("Quillfen");
 };
 
 // The settings overlay's path: set the value, save the settings.
@@ -104,8 +103,8 @@ TEST_F (SharedFiles, TwoProgramsSavingAndDeletingAtOnceLoseNothing)
     constexpr int cycles = 300;
     juce::ChildProcess first, second;
     const juce::String worker (BREVALON_PRESET_WORKER_PATH);
-    ASSERT_TRUE (first.start (juce::StringArray { worker, folder.getFullPathName(), "A", juce::String (cycles) }));
-    ASSERT_TRUE (second.start (juce::StringArray { worker, folder.getFullPathName(), "B", juce::String (cycles) }));
+    ASSERT_TRUE (first.start (juce::StringArray{ worker, folder.getFullPathName(), "A", juce::String (cycles) }));
+    ASSERT_TRUE (second.start (juce::StringArray{ worker, folder.getFullPathName(), "B", juce::String (cycles) }));
     const auto firstOutput = first.readAllProcessOutput();
     const auto secondOutput = second.readAllProcessOutput();
     EXPECT_EQ (first.getExitCode(), 0u) << firstOutput;

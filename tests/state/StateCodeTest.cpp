@@ -1,6 +1,6 @@
 #include "state/StateCode.h"
-#include "StateEngineFixture.h"
 #include "state/Clipboard.h"
+#include "tests/support/StateEngineFixture.h"
 
 #include <random>
 
@@ -52,6 +52,7 @@ TEST_F (CopyAndPaste, PasteFindsTheCodeInSurroundingText)
         { "forum post text <brevalon freqParam=\"24000\"/> more text after />", 24000.0 },
         { "<Quillfen freqParam=\"20500.0\" slopeParam=\"10.0\"/>", 20500.0 },
         { "<BrevalonStudio freqParam=\"23100.0\"/>", 23100.0 },
+        { "<BrevalonLite freqParam=\"21700.0\"/>", 21700.0 },
     };
     for (const auto& c : accepted)
     {

@@ -1,5 +1,5 @@
-#include "StateEngineFixture.h"
 #include "state/XmlLookup.h"
+#include "tests/support/StateEngineFixture.h"
 
 #include <cmath>
 #include <random>

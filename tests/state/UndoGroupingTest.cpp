@@ -1,4 +1,4 @@
-#include "StateEngineFixture.h"
+#include "tests/support/StateEngineFixture.h"
 
 using namespace brevalon;
 
@@ -36,8 +36,10 @@ TEST_F (UndoGrouping, ADragIsUndoneAndRedoneAsOneStep)
         int entries; // entries the drag leaves in the history
     };
     const Case cases[] = {
-        { "both", true, true, false, 2 },          { "both, slope released first", true, true, true, 2 },
-        { "frequency only", true, false, false, 1 }, { "slope only", false, true, false, 1 },
+        { "both", true, true, false, 2 },
+        { "both, slope released first", true, true, true, 2 },
+        { "frequency only", true, false, false, 1 },
+        { "slope only", false, true, false, 1 },
         { "slope only, slope released first", false, true, true, 1 },
         { "neither", false, false, false, 0 },
     };

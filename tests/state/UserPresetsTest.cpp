@@ -1,4 +1,4 @@
-#include "StateEngineFixture.h"
+#include "tests/support/StateEngineFixture.h"
 
 #include <thread>
 

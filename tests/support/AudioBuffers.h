@@ -35,6 +35,30 @@ inline juce::AudioBuffer<float> makeQuantisedNoise (int numChannels, int numSamp
     return noise;
 }
 
+// A sine of `frequency` Hz and peak `amplitude` at `sampleRate`, the same on every channel.
+inline juce::AudioBuffer<float> makeSine (int numChannels, int numSamples, double sampleRate, double frequency, double amplitude)
+{
+    juce::AudioBuffer<float> buffer (numChannels, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto value = static_cast<float> (amplitude * std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate));
+        for (int channel = 0; channel < numChannels; ++channel)
+            buffer.setSample (channel, i, value);
+    }
+    return buffer;
+}
+
+// The index of the channel's largest magnitude (the first of equal ones).
+inline int peakIndex (const juce::AudioBuffer<float>& buffer, int channel)
+{
+    const float* samples = buffer.getReadPointer (channel);
+    int peak = 0;
+    for (int i = 1; i < buffer.getNumSamples(); ++i)
+        if (std::abs (samples[i]) > std::abs (samples[peak]))
+            peak = i;
+    return peak;
+}
+
 // True when both buffers have the same shape and bit-identical samples.
 inline bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 {

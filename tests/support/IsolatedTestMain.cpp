@@ -1,4 +1,4 @@
-#include <juce_core/juce_core.h>
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,9 @@
 int main (int argc, char** argv)
 {
     // A unique name: ctest runs several test processes at once.
-    const auto configHome =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("brevalon-test-config-" + juce::Uuid().toString());
-    configHome.createDirectory();
-    setenv ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8(), 1);
+    const brevalon::test::TemporaryFolder configHome;
+    setenv ("XDG_CONFIG_HOME", configHome.get().getFullPathName().toRawUTF8(), 1);
 
     testing::InitGoogleTest (&argc, argv);
-    const int result = RUN_ALL_TESTS();
-
-    configHome.deleteRecursively();
-    return result;
+    return RUN_ALL_TESTS();
 }

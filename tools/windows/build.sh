@@ -6,16 +6,17 @@
 #   tools/windows/build.sh            build and test
 #   tools/windows/build.sh build      build only
 #
-# BREVALON_WINDOWS_BUILD_DIR overrides the build directory (default: a folder under /tmp named
-# after this checkout). Installs the Debian packages it needs when they are missing.
+# The build is the "mingw" preset of CMakePresets.json. BREVALON_WINDOWS_BUILD_DIR overrides the
+# build directory (default: a folder under /tmp named after this checkout). Installs the Debian
+# packages it needs when they are missing.
 set -euo pipefail
 
 mode=${1:-test}
-repo=$(cd "$(dirname "$0")/../.." && pwd)
-build=${BREVALON_WINDOWS_BUILD_DIR:-/tmp/brevalon-windows-$(printf %s "$repo" | md5sum | cut -c1-8)}
+source "$(dirname "$0")/../build-env.sh"
+repo=$brevalon_repo
+build=$(brevalon_build_dir windows "${BREVALON_WINDOWS_BUILD_DIR:-}")
 
-packages=(mingw-w64 wine64 libz-mingw-w64-dev dpkg-dev cmake ccache juce-modules-source fst-dev)
-"$repo/tools/install-packages.sh" "${packages[@]}"
+brevalon_install "${brevalon_windows_packages[@]}"
 
 deps="$build/deps"
 "$repo/tools/windows/build-deps.sh" "$deps/work" "$deps/prefix"
@@ -28,13 +29,8 @@ if [ -z "$juce_config" ]; then
     exit 1
 fi
 
-warnings_as_errors=OFF
-[ "${CI:-}" = "true" ] && warnings_as_errors=ON
-cmake -S "$repo" -B "$build/cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-    -DJUCE_DIR="$(dirname "$juce_config")" \
-    -DBREVALON_WINDOWS_DEPS_PREFIX="$deps/prefix" \
-    -DBREVALON_WARNINGS_AS_ERRORS=$warnings_as_errors >/dev/null
+brevalon_configure mingw "$build/cmake" -DJUCE_DIR="$(dirname "$juce_config")" \
+    -DBREVALON_WINDOWS_DEPS_PREFIX="$deps/prefix" -DBREVALON_WARNINGS_AS_ERRORS="$(brevalon_warnings_as_errors)"
 cmake --build "$build/cmake" -j"$(nproc)" --target Brevalon_VST Brevalon_VST3 WindowsPluginTest IndependentVst2Host
 
 artefacts="$build/cmake/Brevalon_artefacts/Release"
