@@ -7,9 +7,9 @@
 
 #include "Screenshot.h"
 
-#include "controls/SharedTypefaces.h"
 #include "editor/QuillfenTemplateAudioProcessorEditor.h"
 #include "processor/QuillfenTemplateAudioProcessor.h"
+#include "resources/SharedTypefaces.h"
 #include "state/SharedFolder.h"
 #include "tests/support/TemporaryFolder.h"
 

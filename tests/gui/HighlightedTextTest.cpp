@@ -1,7 +1,7 @@
 #include "OverlayTestBench.h"
 
-#include "controls/SharedTypefaces.h"
 #include "overlays/AbstractOverlay.h"
+#include "resources/SharedTypefaces.h"
 
 #include <gtest/gtest.h>
 
