@@ -1,12 +1,11 @@
-#include "ComponentDriver.h"
-#include "OverlayTestBench.h"
-#include "Screenshot.h"
-
 #include "overlays/AddUserPresetOverlay.h"
 #include "overlays/CannotCreatePresetOverlay.h"
 #include "overlays/DeleteUserPresetOverlay.h"
 #include "overlays/OverwriteUserPresetOverlay.h"
 #include "state/StateEngine.h"
+#include "tests/gui/ComponentDriver.h"
+#include "tests/gui/OverlayTestBench.h"
+#include "tests/gui/Screenshot.h"
 #include "tests/support/StateEngineFixture.h"
 
 #include <gtest/gtest.h>

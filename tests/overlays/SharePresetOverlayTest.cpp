@@ -1,8 +1,3 @@
-#include "ComponentDriver.h"
-#include "OverlayTestBench.h"
-#include "RealInput.h"
-#include "Screenshot.h"
-
 #include "overlays/SharePresetOverlay.h"
 #include "processor/QuillfenTemplateAudioProcessor.h"
 #include "state/Clipboard.h"
@@ -10,6 +5,10 @@
 #include "state/SharedFolder.h"
 #include "state/StateCode.h"
 #include "state/StateEngine.h"
+#include "tests/gui/ComponentDriver.h"
+#include "tests/gui/OverlayTestBench.h"
+#include "tests/gui/RealInput.h"
+#include "tests/gui/Screenshot.h"
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/TemporaryFolder.h"
 

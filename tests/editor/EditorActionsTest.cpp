@@ -1,6 +1,3 @@
-#include "EditorBench.h"
-#include "Screenshot.h"
-
 #include "overlays/AddUserPresetOverlay.h"
 #include "overlays/CannotCreatePresetOverlay.h"
 #include "overlays/DeleteUserPresetOverlay.h"
@@ -11,6 +8,8 @@
 #include "state/GlobalParamList.h"
 #include "state/ParamManager.h"
 #include "state/StateCode.h"
+#include "tests/gui/EditorBench.h"
+#include "tests/gui/Screenshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
-#include "ComponentDriver.h"
-#include "OverlayTestBench.h"
-#include "Screenshot.h"
-
 #include "overlays/InfoOverlay.h"
+#include "tests/gui/ComponentDriver.h"
+#include "tests/gui/OverlayTestBench.h"
+#include "tests/gui/Screenshot.h"
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/TemporaryFolder.h"
 
