@@ -3,8 +3,8 @@
 namespace brevalon::overlayActions
 {
 
-// The action messages the overlays send and the editor answers. Each is sent once per user
-// action, while the overlay that sent it is still open, so the editor can read its values.
+// The action messages the overlays send and the editor answers. Each is sent while the overlay
+// that sends it is still open, so the editor can read the overlay's values.
 
 // From the settings overlay: a slider-mode button was chosen; read `isLinearModeOn`.
 inline constexpr const char* sliderModeChanged = "changeSettings_sliderMode";
