@@ -6,6 +6,7 @@
 #include "editor/QuillfenTemplateAudioProcessorEditor.h"
 #include "processor/QuillfenTemplateAudioProcessor.h"
 #include "state/SharedFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,20 +18,15 @@ namespace
 void BM_IdleEditorTick (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI gui;
-    const auto folder =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("brevalon-tick-bench", {}, false);
-    folder.createDirectory();
-    {
-        QuillfenTemplateAudioProcessor processor ((SharedFolder (folder)));
-        processor.prepareToPlay (96000.0, 512);
-        QuillfenTemplateAudioProcessorEditor editor (processor);
-        editor.timerCallback(); // the first ticks take what construction marked as changed
-        editor.timerCallback();
+    const test::TemporaryFolder folder;
+    QuillfenTemplateAudioProcessor processor ((SharedFolder (folder.get())));
+    processor.prepareToPlay (96000.0, 512);
+    QuillfenTemplateAudioProcessorEditor editor (processor);
+    editor.timerCallback(); // the first ticks take what construction marked as changed
+    editor.timerCallback();
 
-        for (auto _ : state)
-            editor.timerCallback();
-    }
-    folder.deleteRecursively();
+    for (auto _ : state)
+        editor.timerCallback();
 }
 BENCHMARK (BM_IdleEditorTick)->Unit (benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 
 #include "renderer/FileRenderer.h"
 #include "renderer/OfflineRenderer.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,19 +34,16 @@ juce::AudioBuffer<float> quantisedNoise()
 // The input file, written once into a temporary folder that is removed at exit.
 struct BenchFiles
 {
-    juce::File folder =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("brevalon-render-bench", "", false);
-    juce::File input = folder.getChildFile ("in.wav");
-    juce::File output = folder.getChildFile ("out.wav");
+    brevalon::test::TemporaryFolder folder;
+    juce::File input = folder.file ("in.wav");
+    juce::File output = folder.file ("out.wav");
 
     BenchFiles()
     {
-        folder.createDirectory();
         AudioFileFormats formats;
         const auto status = formats.writeFile (input, *formats.findByName ("wav"), quantisedNoise(), kSampleRate, 24);
         jassert (status.ok());
     }
-    ~BenchFiles() { folder.deleteRecursively(); }
 };
 
 const BenchFiles& benchFiles()

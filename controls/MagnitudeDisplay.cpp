@@ -1,7 +1,7 @@
 #include "controls/MagnitudeDisplay.h"
 
-#include "controls/SharedTypefaces.h"
 #include "controls/TextLine.h"
+#include "resources/SharedTypefaces.h"
 
 namespace brevalon
 {

@@ -1,6 +1,6 @@
 #include "controls/TextLine.h"
 
-#include "controls/SharedTypefaces.h"
+#include "resources/SharedTypefaces.h"
 
 namespace brevalon
 {

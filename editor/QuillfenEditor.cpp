@@ -577,17 +577,17 @@ void QuillfenEditor::changeSetting (int setting, int value)
 void QuillfenEditor::actionListenerCallback (const juce::String& message)
 {
     auto* overlay = currentOverlay.get();
-    if (message == "changeSettings_sliderMode")
+    if (message == overlayActions::sliderModeChanged)
     {
         if (auto* settings = dynamic_cast<SettingsOverlay*> (overlay))
             changeSetting (GlobalParamList::sliderMode, settings->isLinearModeOn() ? 1 : 0);
     }
-    else if (message == "changeSettings_mouseSensitivity")
+    else if (message == overlayActions::mouseSensitivityChanged)
     {
         if (auto* settings = dynamic_cast<SettingsOverlay*> (overlay))
             changeSetting (GlobalParamList::mouseSensitivity, settings->getSensitivity());
     }
-    else if (message == "addUserPresetOverlay_add")
+    else if (message == overlayActions::addUserPreset)
     {
         // The overwrite dialog derives from the add dialog; it is not one here.
         auto* add = dynamic_cast<AddUserPresetOverlay*> (overlay);
@@ -602,7 +602,7 @@ void QuillfenEditor::actionListenerCallback (const juce::String& message)
         else
             explainPresetOutcome (outcome, add->getPresetName(), false);
     }
-    else if (message == "overwriteUserPresetOverlay_add")
+    else if (message == overlayActions::overwriteUserPreset)
     {
         // Nothing changes when the file cannot be read or written: the overlay says why.
         if (auto* overwrite = dynamic_cast<OverwriteUserPresetOverlay*> (overlay))
@@ -614,7 +614,7 @@ void QuillfenEditor::actionListenerCallback (const juce::String& message)
             explainPresetOutcome (outcome, oldName, false);
         }
     }
-    else if (message == "deleteUserPresetOverlay_delete")
+    else if (message == overlayActions::deleteUserPreset)
     {
         if (dynamic_cast<DeleteUserPresetOverlay*> (overlay) != nullptr)
         {

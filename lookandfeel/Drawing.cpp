@@ -1,7 +1,7 @@
 #include "lookandfeel/Drawing.h"
 
-#include "controls/SharedTypefaces.h"
 #include "resources/NamedResources.h"
+#include "resources/SharedTypefaces.h"
 
 #include <cmath>
 

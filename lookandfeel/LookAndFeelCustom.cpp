@@ -1,6 +1,6 @@
 #include "lookandfeel/LookAndFeelCustom.h"
 
-#include "controls/SharedTypefaces.h"
+#include "resources/SharedTypefaces.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "lookandfeel/LookAndFeelCustom3.h"
 
-#include "controls/SharedTypefaces.h"
+#include "resources/SharedTypefaces.h"
 
 namespace brevalon
 {

@@ -1,7 +1,7 @@
 #include "lookandfeel/LookAndFeelOverlayButton.h"
 
-#include "controls/SharedTypefaces.h"
 #include "lookandfeel/Drawing.h"
+#include "resources/SharedTypefaces.h"
 
 namespace brevalon
 {

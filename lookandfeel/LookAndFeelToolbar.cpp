@@ -1,7 +1,7 @@
 #include "lookandfeel/LookAndFeelToolbar.h"
 
-#include "controls/SharedTypefaces.h"
 #include "lookandfeel/LookAndFeelContextMenu.h"
+#include "resources/SharedTypefaces.h"
 
 namespace brevalon
 {

@@ -1,7 +1,7 @@
 #include "overlays/AbstractOverlay.h"
 
-#include "controls/SharedTypefaces.h"
 #include "controls/TextLine.h"
+#include "resources/SharedTypefaces.h"
 
 namespace brevalon
 {

@@ -22,17 +22,17 @@ const juce::Colour textColour = juce::Colours::black;
 } // namespace
 
 AddUserPresetOverlay::AddUserPresetOverlay (const juce::String& titleText, StateEngine* engine)
-    : AddUserPresetOverlay (titleText, engine, "addUserPresetOverlay_", "Create preset",
+    : AddUserPresetOverlay (titleText, engine, overlayActions::addUserPreset, "Create preset",
                             "You are about to create a new global user preset. It will persist across plug-in instances and "
                             "sessions.")
 {
 }
 
-AddUserPresetOverlay::AddUserPresetOverlay (const juce::String& titleText, StateEngine* engine, const juce::String& prefix,
+AddUserPresetOverlay::AddUserPresetOverlay (const juce::String& titleText, StateEngine* engine, const juce::String& action,
                                             const juce::String& confirmText, const juce::String& paragraph)
     : WindowOverlay (titleText),
       confirmButton (confirmText),
-      actionPrefix (prefix),
+      acceptAction (action),
       stateEngine (engine),
       paragraphText (paragraph)
 {
@@ -141,7 +141,7 @@ void AddUserPresetOverlay::textEditorEscapeKeyPressed (juce::TextEditor&)
 void AddUserPresetOverlay::accept()
 {
     presetName = enteredName();
-    sendActionMessage (actionPrefix + "add");
+    sendActionMessage (acceptAction);
     sendChangeMessage();
 }
 

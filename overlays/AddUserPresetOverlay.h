@@ -2,6 +2,7 @@
 
 #include "controls/BetterTextEditor.h"
 #include "controls/VirtualKeyboard.h"
+#include "overlays/OverlayActions.h"
 #include "overlays/WindowOverlay.h"
 
 namespace brevalon
@@ -13,7 +14,7 @@ class StateEngine;
 // keyboard, "Create preset" and "Cancel". The confirm button is enabled only for a name that is
 // not empty (after trimming spaces) and not taken by any program, placeholders of empty user
 // slots included, in any letter case; Enter in the field follows the same rule. On acceptance
-// the trimmed name is kept in `presetName` and the overlay sends `actionPrefix` + "add", then
+// the trimmed name is kept in `presetName` and the overlay sends `acceptAction`, then
 // the change message that closes it; the editor reads the name while the overlay still exists.
 // Message thread only.
 class AddUserPresetOverlay : public WindowOverlay, public juce::TextEditor::Listener, public juce::ChangeListener
@@ -51,7 +52,7 @@ public:
     static constexpr const char* allowedNameCharacters = "1234567890abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ ()-+,";
 
 protected:
-    AddUserPresetOverlay (const juce::String& title, StateEngine* stateEngine, const juce::String& actionPrefix,
+    AddUserPresetOverlay (const juce::String& title, StateEngine* stateEngine, const juce::String& acceptAction,
                           const juce::String& confirmText, const juce::String& paragraph);
 
     // Whether `name` (trimmed, not empty) may be accepted.
@@ -65,7 +66,7 @@ protected:
     juce::TextButton cancelButton{ "Cancel" };
     VirtualKeyboard keyboard{ &nameEditor };
     juce::String presetName;
-    juce::String actionPrefix;
+    juce::String acceptAction;
     StateEngine* stateEngine = nullptr;
 
 private:

@@ -1,6 +1,6 @@
 #include "overlays/CannotCreatePresetOverlay.h"
 
-#include "controls/SharedTypefaces.h"
+#include "resources/SharedTypefaces.h"
 
 namespace brevalon
 {

@@ -60,7 +60,7 @@ void DeleteUserPresetOverlay::buttonClicked (juce::Button* button)
 {
     if (button == &confirmButton)
     {
-        sendActionMessage ("deleteUserPresetOverlay_delete");
+        sendActionMessage (overlayActions::deleteUserPreset);
         sendChangeMessage();
     }
     else if (button == &cancelButton)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "overlays/OverlayActions.h"
 #include "overlays/WindowOverlay.h"
 
 namespace brevalon
 {
 
 // Asks whether the current user preset should be deleted. "Yes, Delete" sends
-// "deleteUserPresetOverlay_delete" and then closes; "Cancel" only closes. Message thread only.
+// `overlayActions::deleteUserPreset` and then closes; "Cancel" only closes. Message thread only.
 class DeleteUserPresetOverlay : public WindowOverlay
 {
 public:

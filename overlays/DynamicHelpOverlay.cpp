@@ -1,8 +1,8 @@
 #include "overlays/DynamicHelpOverlay.h"
 
-#include "controls/SharedTypefaces.h"
 #include "controls/TextLine.h"
 #include "resources/NamedResources.h"
+#include "resources/SharedTypefaces.h"
 #include "state/XmlGuard.h"
 #include "state/XmlLookup.h"
 

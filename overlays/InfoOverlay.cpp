@@ -1,8 +1,8 @@
 #include "overlays/InfoOverlay.h"
 
-#include "controls/SharedTypefaces.h"
 #include "processor/PluginIdentity.h"
 #include "resources/NamedResources.h"
+#include "resources/SharedTypefaces.h"
 #include "state/Launcher.h"
 
 namespace brevalon

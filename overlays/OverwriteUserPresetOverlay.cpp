@@ -6,7 +6,7 @@ namespace brevalon
 {
 
 OverwriteUserPresetOverlay::OverwriteUserPresetOverlay (const juce::String& titleText, StateEngine* engine)
-    : AddUserPresetOverlay (titleText, engine, "overwriteUserPresetOverlay_", "Overwrite preset",
+    : AddUserPresetOverlay (titleText, engine, overlayActions::overwriteUserPreset, "Overwrite preset",
                             "You are about to overwrite the user preset. Feel free to change the preset name.")
 {
 }

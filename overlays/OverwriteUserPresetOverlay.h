@@ -7,7 +7,7 @@ namespace brevalon
 
 // The dialog that overwrites the current user preset and lets the user rename it. It accepts
 // the current program's own name unchanged (same letter case) besides every name that no
-// program uses; it sends "overwriteUserPresetOverlay_add". Message thread only.
+// program uses; it sends `overlayActions::overwriteUserPreset`. Message thread only.
 class OverwriteUserPresetOverlay : public AddUserPresetOverlay
 {
 public:

@@ -128,7 +128,7 @@ void SettingsOverlay::buttonClicked (juce::Button* button)
         // A click on one mode button also switches the other off; only the one now on reports.
         if (! button->getToggleState())
             return;
-        sendActionMessage ("changeSettings_sliderMode");
+        sendActionMessage (overlayActions::sliderModeChanged);
         showSliderEnabled();
     }
     else
@@ -140,7 +140,7 @@ void SettingsOverlay::buttonClicked (juce::Button* button)
 void SettingsOverlay::sliderValueChanged (juce::Slider* slider)
 {
     if (slider == &sensitivitySlider)
-        sendActionMessage ("changeSettings_mouseSensitivity");
+        sendActionMessage (overlayActions::mouseSensitivityChanged);
 }
 
 } // namespace brevalon

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "overlays/OverlayActions.h"
 #include "overlays/WindowOverlay.h"
 
 namespace brevalon
@@ -7,9 +8,9 @@ namespace brevalon
 
 // The global slider settings (velocity-based or linear dragging, and the mouse sensitivity in
 // linear mode) and two facts of the running instance (processing latency and sample rate).
-// Every change by the user is sent at once: "changeSettings_sliderMode" for a mode button,
-// "changeSettings_mouseSensitivity" for the slider; the editor then reads `isLinearModeOn` and
-// `getSensitivity`. Message thread only.
+// Every change by the user is sent at once: `overlayActions::sliderModeChanged` for a mode
+// button, `overlayActions::mouseSensitivityChanged` for the slider; the editor then reads
+// `isLinearModeOn` and `getSensitivity`. Message thread only.
 class SettingsOverlay : public WindowOverlay, public juce::Slider::Listener
 {
 public:

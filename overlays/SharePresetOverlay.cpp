@@ -1,7 +1,7 @@
 #include "overlays/SharePresetOverlay.h"
 
-#include "controls/SharedTypefaces.h"
 #include "processor/PluginIdentity.h"
+#include "resources/SharedTypefaces.h"
 #include "state/Clipboard.h"
 #include "state/Launcher.h"
 

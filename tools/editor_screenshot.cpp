@@ -7,12 +7,15 @@
 
 #include "Screenshot.h"
 
-#include "controls/SharedTypefaces.h"
 #include "editor/QuillfenTemplateAudioProcessorEditor.h"
 #include "processor/QuillfenTemplateAudioProcessor.h"
+#include "resources/SharedTypefaces.h"
 #include "state/SharedFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
 
 namespace
 {
@@ -110,16 +113,19 @@ int main (int argc, char* argv[])
 
     // A new, empty shared folder of its own, so the user's presets and settings never show;
     // only this folder is removed afterwards.
-    const auto sharedFolder =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("brevalon-editor-screenshot", {}, false);
-    if (! sharedFolder.createDirectory())
+    std::optional<test::TemporaryFolder> sharedFolder;
+    try
     {
-        std::fprintf (stderr, "editor_screenshot: could not create %s\n", sharedFolder.getFullPathName().toRawUTF8());
+        sharedFolder.emplace();
+    }
+    catch (const std::runtime_error& failure)
+    {
+        std::fprintf (stderr, "editor_screenshot: could not create %s\n", failure.what());
         return 1;
     }
     int result = 0;
     {
-        QuillfenTemplateAudioProcessor processor ((SharedFolder (sharedFolder)));
+        QuillfenTemplateAudioProcessor processor ((SharedFolder (sharedFolder->get())));
         processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
         QuillfenTemplateAudioProcessorEditor editor (processor);
@@ -135,6 +141,5 @@ int main (int argc, char* argv[])
             result = 1;
         }
     }
-    sharedFolder.deleteRecursively();
     return result;
 }

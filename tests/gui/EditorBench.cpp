@@ -8,8 +8,7 @@ namespace brevalon::test
 EditorBench::EditorBench (double sampleRate, int blockSizeToUse)
     : blockSize (blockSizeToUse)
 {
-    sharedFolder.getFile().createDirectory();
-    processor = std::make_unique<QuillfenTemplateAudioProcessor> (SharedFolder (sharedFolder.getFile()));
+    processor = std::make_unique<QuillfenTemplateAudioProcessor> (SharedFolder (sharedFolder.get()));
     auto memoryClipboard = std::make_unique<MemoryClipboard>();
     auto recordingLauncher = std::make_unique<RecordingLauncher>();
     clipboard = memoryClipboard.get();
@@ -26,7 +25,6 @@ EditorBench::~EditorBench()
     driver.reset();
     editor.reset();
     processor.reset();
-    sharedFolder.getFile().deleteRecursively();
 }
 
 void EditorBench::tick (int ticks)

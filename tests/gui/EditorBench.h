@@ -5,6 +5,7 @@
 #include "processor/QuillfenTemplateAudioProcessor.h"
 #include "state/Clipboard.h"
 #include "tests/support/RecordingLauncher.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <memory>
@@ -37,7 +38,7 @@ public:
     // parameters at the start of a block).
     void processBlock();
 
-    juce::TemporaryFile sharedFolder{ juce::String(), juce::File::tempDirectory };
+    TemporaryFolder sharedFolder;
     std::unique_ptr<QuillfenTemplateAudioProcessor> processor;
     MemoryClipboard* clipboard = nullptr;
     RecordingLauncher* launcher = nullptr;

@@ -23,7 +23,7 @@ OverlayMessageRecorder::~OverlayMessageRecorder()
 
 void OverlayMessageRecorder::actionListenerCallback (const juce::String& message)
 {
-    messages.add ("action " + message);
+    messages.add (sentAction (message));
 }
 
 void OverlayMessageRecorder::changeListenerCallback (juce::ChangeBroadcaster*)

@@ -7,6 +7,12 @@
 namespace brevalon::test
 {
 
+// What `OverlayMessageRecorder` holds for the action message `name`.
+inline juce::String sentAction (const juce::String& name)
+{
+    return "action " + name;
+}
+
 // Records what an overlay broadcasts, in the order it arrives: "action <message>" or "change".
 class OverlayMessageRecorder : public juce::ActionListener, public juce::ChangeListener
 {

@@ -1,7 +1,7 @@
-#include "controls/SharedTypefaces.h"
 #include "lookandfeel/LookAndFeelContextMenu.h"
 #include "lookandfeel/LookAndFeelOverlay.h"
 #include "lookandfeel/LookAndFeelToolbar.h"
+#include "resources/SharedTypefaces.h"
 
 #include <gtest/gtest.h>
 

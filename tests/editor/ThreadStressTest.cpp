@@ -1,7 +1,6 @@
-#include "EditorBench.h"
-
 #include "state/ParamManager.h"
 #include "state/StateCode.h"
+#include "tests/gui/EditorBench.h"
 
 #include <gtest/gtest.h>
 

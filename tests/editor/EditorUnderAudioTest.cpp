@@ -1,6 +1,5 @@
-#include "EditorBench.h"
-
 #include "state/ParamManager.h"
+#include "tests/gui/EditorBench.h"
 
 #include <gtest/gtest.h>
 

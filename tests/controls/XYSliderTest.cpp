@@ -1,6 +1,5 @@
-#include "ComponentDriver.h"
-
 #include "controls/XYSlider.h"
+#include "tests/gui/ComponentDriver.h"
 
 #include <gtest/gtest.h>
 

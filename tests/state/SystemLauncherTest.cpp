@@ -1,6 +1,5 @@
-#include "RealInput.h"
-
 #include "state/Launcher.h"
+#include "tests/gui/RealInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
-#include "OverlayTestBench.h"
-
-#include "controls/SharedTypefaces.h"
 #include "overlays/AbstractOverlay.h"
+#include "resources/SharedTypefaces.h"
+#include "tests/gui/OverlayTestBench.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,12 @@
-#include "ComponentDriver.h"
-#include "OverlayTestBench.h"
-#include "Screenshot.h"
-
 #include "overlays/AddUserPresetOverlay.h"
 #include "overlays/CannotCreatePresetOverlay.h"
 #include "overlays/DeleteUserPresetOverlay.h"
 #include "overlays/OverwriteUserPresetOverlay.h"
-#include "processor/QuillfenTemplateAudioProcessor.h"
-#include "state/ParamManager.h"
-#include "state/SharedFolder.h"
 #include "state/StateEngine.h"
+#include "tests/gui/ComponentDriver.h"
+#include "tests/gui/OverlayTestBench.h"
+#include "tests/gui/Screenshot.h"
+#include "tests/support/StateEngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,25 +16,13 @@ namespace
 {
 using test::ComponentDriver;
 using test::OverlayMessageRecorder;
+using test::sentAction;
 
 // A state engine over the product's programs in a shared folder of its own: factory presets
 // "Default", "Light", ... and five empty user slots USER001 to USER005.
-class UserPresetDialogs : public ::testing::Test
+class UserPresetDialogs : public StateEngineFixture
 {
 protected:
-    void SetUp() override
-    {
-        sharedFolder =
-            juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("brevalon-dialogs-" + juce::Uuid().toString());
-        engine = std::make_unique<StateEngine> (QuillfenTemplateAudioProcessor::createParameters(), "Brevalon.conf",
-                                                SharedFolder (sharedFolder));
-    }
-    void TearDown() override
-    {
-        engine.reset();
-        sharedFolder.deleteRecursively();
-    }
-
     // Replaces the field's text through the real keyboard: select all, then type.
     static void retype (ComponentDriver& driver, AddUserPresetOverlay& dialog, const juce::String& text)
     {
@@ -47,9 +32,6 @@ protected:
         driver.typeText (text);
         ComponentDriver::deliverPendingMessages();
     }
-
-    juce::File sharedFolder;
-    std::unique_ptr<StateEngine> engine;
 };
 
 struct NameCase
@@ -98,7 +80,7 @@ TEST_F (UserPresetDialogs, EnterFollowsTheConfirmButtonsRule)
 
         if (c.accepted)
         {
-            EXPECT_EQ (recorder.messages, juce::StringArray ("action addUserPresetOverlay_add", "change"));
+            EXPECT_EQ (recorder.messages, juce::StringArray (sentAction (overlayActions::addUserPreset), "change"));
             EXPECT_EQ (dialog.getPresetName(), juce::String (c.typed).trim());
         }
         else
@@ -130,7 +112,7 @@ TEST_F (UserPresetDialogs, CreateWithTheOnScreenKeyboardAndTheConfirmButton)
     driver.click (dialog.getConfirmButton().getBounds().getCentre());
     ComponentDriver::deliverPendingMessages();
 
-    EXPECT_EQ (recorder.messages, juce::StringArray ("action addUserPresetOverlay_add", "change"));
+    EXPECT_EQ (recorder.messages, juce::StringArray (sentAction (overlayActions::addUserPreset), "change"));
     EXPECT_EQ (dialog.getPresetName(), "Dusk 2");
 }
 
@@ -170,7 +152,8 @@ TEST_F (UserPresetDialogs, ClicksOnTheKeyboardsEmptyAreaReachTheButtonsBelow)
         driver.click (topOfButton);
         ComponentDriver::deliverPendingMessages();
 
-        EXPECT_EQ (recorder.messages, onConfirm ? juce::StringArray ("action addUserPresetOverlay_add", "change") : juce::StringArray ("change"));
+        EXPECT_EQ (recorder.messages,
+                   onConfirm ? juce::StringArray (sentAction (overlayActions::addUserPreset), "change") : juce::StringArray ("change"));
     }
 }
 
@@ -266,7 +249,7 @@ TEST_F (UserPresetDialogs, OverwriteSendsItsOwnActionWithTheAcceptedName)
             driver.click (dialog.getConfirmButton().getBounds().getCentre());
         ComponentDriver::deliverPendingMessages();
 
-        EXPECT_EQ (recorder.messages, juce::StringArray ("action overwriteUserPresetOverlay_add", "change"));
+        EXPECT_EQ (recorder.messages, juce::StringArray (sentAction (overlayActions::overwriteUserPreset), "change"));
         EXPECT_EQ (dialog.getPresetName(), "Tape Warmer");
     }
 }
@@ -287,7 +270,7 @@ TEST_F (UserPresetDialogs, DeleteAsksWithTheQuotedNameAndSendsDeleteThenClose)
 
     driver.click (dialog.getConfirmButton().getBounds().getCentre());
     ComponentDriver::deliverPendingMessages();
-    EXPECT_EQ (recorder.messages, juce::StringArray ("action deleteUserPresetOverlay_delete", "change"));
+    EXPECT_EQ (recorder.messages, juce::StringArray (sentAction (overlayActions::deleteUserPreset), "change"));
 
     recorder.messages.clear();
     driver.click (dialog.getCancelButton().getBounds().getCentre());

@@ -1,8 +1,3 @@
-#include "ComponentDriver.h"
-#include "OverlayTestBench.h"
-#include "RealInput.h"
-#include "Screenshot.h"
-
 #include "overlays/SharePresetOverlay.h"
 #include "processor/QuillfenTemplateAudioProcessor.h"
 #include "state/Clipboard.h"
@@ -10,7 +5,12 @@
 #include "state/SharedFolder.h"
 #include "state/StateCode.h"
 #include "state/StateEngine.h"
+#include "tests/gui/ComponentDriver.h"
+#include "tests/gui/OverlayTestBench.h"
+#include "tests/gui/RealInput.h"
+#include "tests/gui/Screenshot.h"
 #include "tests/support/RecordingLauncher.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +24,9 @@ using test::OverlayMessageRecorder;
 // The code of the product's default state, made by the state engine as the menu does.
 juce::String defaultStateCode()
 {
-    const auto folder =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("brevalon-share-" + juce::Uuid().toString());
-    juce::String code;
-    {
-        StateEngine engine (QuillfenTemplateAudioProcessor::createParameters(), "Brevalon.conf", SharedFolder (folder));
-        code = StateCode::make (engine);
-    }
-    folder.deleteRecursively();
-    return code;
+    const test::TemporaryFolder folder;
+    StateEngine engine (QuillfenTemplateAudioProcessor::createParameters(), "Brevalon.conf", SharedFolder (folder.get()));
+    return StateCode::make (engine);
 }
 
 struct ShareBench

@@ -1,10 +1,9 @@
-#include "EditorBench.h"
-#include "OverlayTestBench.h"
-#include "Screenshot.h"
-
 #include "overlays/DynamicHelpOverlay.h"
 #include "state/ParamManager.h"
 #include "state/StateCode.h"
+#include "tests/gui/EditorBench.h"
+#include "tests/gui/OverlayTestBench.h"
+#include "tests/gui/Screenshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
-#include "ComponentDriver.h"
-#include "Screenshot.h"
 #include "lookandfeel/LookAndFeelContextMenu.h"
 #include "lookandfeel/LookAndFeelCustom.h"
 #include "lookandfeel/LookAndFeelOverlay.h"
 #include "lookandfeel/LookAndFeelToolbar.h"
-
+#include "tests/gui/ComponentDriver.h"
+#include "tests/gui/Screenshot.h"
 #include "tests/support/SamePixels.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,14 @@
 // The editor under real input: wheel, mouse and keyboard events sent through the X server with
 // xdotool (XTest), so the framework's own X11 handling (its wheel scale, X timestamps, keyboard
 // focus between windows) is part of what is tested.
-#include "RealInput.h"
-#include "EditorBench.h"
-
 #include "overlays/AddUserPresetOverlay.h"
 #include "overlays/SettingsOverlay.h"
 #include "overlays/SharePresetOverlay.h"
 #include "state/ParamManager.h"
 #include "state/StateCode.h"
 #include "state/StateEngine.h"
+#include "tests/gui/EditorBench.h"
+#include "tests/gui/RealInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
-#include "ComponentDriver.h"
-#include "OverlayTestBench.h"
-#include "Screenshot.h"
-
 #include "overlays/SettingsOverlay.h"
+#include "tests/gui/ComponentDriver.h"
+#include "tests/gui/OverlayTestBench.h"
+#include "tests/gui/Screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@ namespace
 {
 using test::ComponentDriver;
 using test::OverlayMessageRecorder;
+using test::sentAction;
 
 struct SettingsBench
 {
@@ -77,7 +77,7 @@ TEST (SettingsOverlay, ModeButtonsSendTheModeOnceAndSwitchTheSliderAtOnce)
     {
         bench.recorder.messages.clear();
         bench.click (step.clickLinear ? bench.overlay.getLinearButton() : bench.overlay.getVelocityButton());
-        EXPECT_EQ (bench.recorder.messages, juce::StringArray ("action changeSettings_sliderMode"));
+        EXPECT_EQ (bench.recorder.messages, juce::StringArray (sentAction (overlayActions::sliderModeChanged)));
         EXPECT_EQ (bench.overlay.isLinearModeOn(), step.linearAfterwards);
         EXPECT_NE (bench.overlay.getVelocityButton().getToggleState(), step.linearAfterwards);
         expectSliderLive (bench.overlay, step.linearAfterwards);
@@ -97,9 +97,8 @@ TEST (SettingsOverlay, TheGreyedSliderIgnoresClicksAndTheLiveOneReports)
     bench.click (bench.sliderButton ("+"));
     bench.click (bench.sliderButton ("-"));
     EXPECT_EQ (bench.overlay.getSensitivity(), 101);
-    EXPECT_EQ (bench.recorder.messages,
-               juce::StringArray ({ "action changeSettings_mouseSensitivity", "action changeSettings_mouseSensitivity",
-                                    "action changeSettings_mouseSensitivity" }));
+    const auto moved = sentAction (overlayActions::mouseSensitivityChanged);
+    EXPECT_EQ (bench.recorder.messages, juce::StringArray (moved, moved, moved));
 }
 
 TEST (SettingsOverlay, TheSensitivityStaysWithin1And200)

@@ -1,6 +1,3 @@
-#include "EditorBench.h"
-#include "Screenshot.h"
-
 #include "overlays/AddUserPresetOverlay.h"
 #include "overlays/CannotCreatePresetOverlay.h"
 #include "overlays/DeleteUserPresetOverlay.h"
@@ -11,6 +8,8 @@
 #include "state/GlobalParamList.h"
 #include "state/ParamManager.h"
 #include "state/StateCode.h"
+#include "tests/gui/EditorBench.h"
+#include "tests/gui/Screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +49,7 @@ juce::ComboBox& presetBox (EditorBench& bench)
 
 juce::String userPresetFile (EditorBench& bench)
 {
-    return bench.sharedFolder.getFile().getChildFile ("Brevalon.conf").loadFileAsString();
+    return bench.sharedFolder.get().getChildFile ("Brevalon.conf").loadFileAsString();
 }
 
 // Saves the current state as a user preset through the editor, as the dialog's confirm would.
@@ -69,17 +68,17 @@ TEST (EditorActions, SettingsMessagesWriteTheSharedSettingsAndTheSlidersFollow)
 {
     EditorBench bench;
     auto& settings = bench.processor->getGlobalSettings();
-    const auto file = bench.sharedFolder.getFile().getChildFile ("global.conf");
+    const auto file = bench.sharedFolder.get().getChildFile ("global.conf");
     bench.driver->click ({ 360, 10 });
     auto* overlay = openOverlay<SettingsOverlay> (bench);
     ASSERT_NE (overlay, nullptr);
     EXPECT_EQ (overlay->getTitle(), "SETTINGS");
 
     overlay->getLinearButton().setToggleState (true, juce::dontSendNotification);
-    bench.editor->actionListenerCallback ("changeSettings_sliderMode");
+    bench.editor->actionListenerCallback (overlayActions::sliderModeChanged);
     EXPECT_EQ (settings.getParameterAt (GlobalParamList::sliderMode)->getIntValue(), 1);
     overlay->getSensitivitySlider().setValue (150.0, juce::dontSendNotification);
-    bench.editor->actionListenerCallback ("changeSettings_mouseSensitivity");
+    bench.editor->actionListenerCallback (overlayActions::mouseSensitivityChanged);
     EXPECT_EQ (settings.getParameterAt (GlobalParamList::mouseSensitivity)->getIntValue(), 150);
     EXPECT_TRUE (file.loadFileAsString().contains ("linear"));
     EXPECT_TRUE (file.loadFileAsString().contains ("150"));
@@ -128,7 +127,7 @@ TEST (EditorActions, AnUnreadablePresetFileIsExplainedAndKept)
 {
     EditorBench bench;
     auto& engine = bench.processor->getStateEngine();
-    const auto file = bench.sharedFolder.getFile().getChildFile ("Brevalon.conf");
+    const auto file = bench.sharedFolder.get().getChildFile ("Brevalon.conf");
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
     const juce::String damaged = "<Quillfen><presets><preset _No_=\"1000\" _Name_=\"Half";
 
@@ -173,7 +172,7 @@ TEST (EditorActions, WithEveryUserSlotInUseTheMenuExplains)
 
     // An add message that arrives anyway saves nothing (no free slot, and the wrong dialog).
     const auto before = userPresetFile (bench);
-    bench.editor->actionListenerCallback ("addUserPresetOverlay_add");
+    bench.editor->actionListenerCallback (overlayActions::addUserPreset);
     EXPECT_EQ (userPresetFile (bench), before);
 }
 
@@ -237,13 +236,14 @@ TEST (EditorActions, MessagesForAnotherDialogOrUnknownOnesAreIgnored)
     auto& settings = bench.processor->getGlobalSettings();
 
     bench.driver->click ({ 360, 10 }); // settings open
-    for (const char* message : { "deleteUserPresetOverlay_delete", "overwriteUserPresetOverlay_add", "addUserPresetOverlay_add", "bogus" })
+    for (const char* message :
+         { overlayActions::deleteUserPreset, overlayActions::overwriteUserPreset, overlayActions::addUserPreset, "bogus" })
         bench.editor->actionListenerCallback (message);
     EXPECT_EQ (userPresetFile (bench), file);
     EXPECT_EQ (engine.getCurrentProgramName(), "Keep Me");
 
     QuillfenEditor::contextMenuCallback (remove, bench.editor.get()); // the delete dialog open
-    bench.editor->actionListenerCallback ("changeSettings_sliderMode");
+    bench.editor->actionListenerCallback (overlayActions::sliderModeChanged);
     EXPECT_EQ (settings.getParameterAt (GlobalParamList::sliderMode)->getIntValue(), 0);
 }
 
@@ -308,7 +308,7 @@ TEST (EditorActions, TheNameFieldTakesTheKeysWhenTheDialogOpens)
 TEST (EditorActions, TwoInstancesShareTheUserPresets)
 {
     EditorBench first;
-    auto second = std::make_unique<QuillfenTemplateAudioProcessor> (SharedFolder (first.sharedFolder.getFile()));
+    auto second = std::make_unique<QuillfenTemplateAudioProcessor> (SharedFolder (first.sharedFolder.get()));
     second->prepareToPlay (96000.0, 512);
     auto secondEditor = std::make_unique<QuillfenTemplateAudioProcessorEditor> (*second);
     test::ComponentDriver secondDriver (*secondEditor, { 600, 100 });
@@ -327,7 +327,7 @@ TEST (EditorActions, TwoInstancesShareTheUserPresets)
     EXPECT_TRUE (file.contains ("Second Own"));
 
     {
-        QuillfenTemplateAudioProcessor third (SharedFolder (first.sharedFolder.getFile()));
+        QuillfenTemplateAudioProcessor third (SharedFolder (first.sharedFolder.get()));
         QuillfenTemplateAudioProcessorEditor thirdEditor (third);
         EXPECT_EQ (third.getStateEngine().getProgramNameForDisplay (5), "Shared One");
         EXPECT_EQ (third.getStateEngine().getProgramNameForDisplay (6), "Second Own");
@@ -347,7 +347,7 @@ TEST (EditorActions, TwoInstancesShareTheUserPresets)
     secondEditor->timerCallback();
     EXPECT_FALSE (secondEngine.isAvailable (5));
     EXPECT_TRUE (secondEngine.isAvailable (6));
-    QuillfenTemplateAudioProcessor fourth (SharedFolder (first.sharedFolder.getFile()));
+    QuillfenTemplateAudioProcessor fourth (SharedFolder (first.sharedFolder.get()));
     EXPECT_FALSE (fourth.getStateEngine().isAvailable (5)) << "deleted in the file";
     EXPECT_EQ (fourth.getStateEngine().getProgramNameForDisplay (6), "Second Own");
 }
@@ -359,7 +359,7 @@ TEST (EditorActions, ASaveThatCannotBeWrittenIsExplained)
     EditorBench bench;
     auto& engine = bench.processor->getStateEngine();
     // The shared folder's place is taken by a regular file.
-    const auto folder = bench.sharedFolder.getFile();
+    const auto folder = bench.sharedFolder.get();
     ASSERT_TRUE (folder.deleteRecursively());
     ASSERT_TRUE (folder.replaceWithText ("not a folder"));
 
@@ -394,7 +394,7 @@ TEST (EditorActions, AStalePresetFromAProjectIsNotDeletedOverAnother)
     saveUserPreset (bench, "Other");
     const auto file = userPresetFile (bench);
 
-    QuillfenTemplateAudioProcessor reopened (SharedFolder (bench.sharedFolder.getFile()));
+    QuillfenTemplateAudioProcessor reopened (SharedFolder (bench.sharedFolder.get()));
     reopened.setStateInformation (project.getData(), static_cast<int> (project.getSize()));
     QuillfenTemplateAudioProcessorEditor editor (reopened);
     ASSERT_EQ (reopened.getStateEngine().getCurrentProgramName(), "Mine");

@@ -1,9 +1,9 @@
-#include "ComponentDriver.h"
-#include "OverlayTestBench.h"
-#include "Screenshot.h"
-
 #include "overlays/InfoOverlay.h"
+#include "tests/gui/ComponentDriver.h"
+#include "tests/gui/OverlayTestBench.h"
+#include "tests/gui/Screenshot.h"
 #include "tests/support/RecordingLauncher.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +63,8 @@ TEST (InfoOverlay, TheVersionLineNamesTheFormatAndTheBuild)
 
 TEST (InfoOverlay, TheManualIsTheInstalledPdfOrElseTheOverviewPage)
 {
-    const auto folder =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("brevalon-info-" + juce::Uuid().toString());
-    const auto manual = folder.getChildFile ("Quillfen").getChildFile ("Brevalon").getChildFile ("Brevalon - Manual.pdf");
+    const test::TemporaryFolder folder;
+    const auto manual = folder.get().getChildFile ("Quillfen").getChildFile ("Brevalon").getChildFile ("Brevalon - Manual.pdf");
 
     for (const bool installed : { false, true })
     {
@@ -75,7 +74,7 @@ TEST (InfoOverlay, TheManualIsTheInstalledPdfOrElseTheOverviewPage)
             ASSERT_TRUE (manual.replaceWithText ("%PDF-1.4\n"));
         }
         InfoBench bench;
-        bench.overlay.setCommonDataFolder (folder);
+        bench.overlay.setCommonDataFolder (folder.get());
         EXPECT_EQ (bench.overlay.getManualFile(), manual);
 
         bench.click (bench.overlay.getManualButton());
@@ -84,7 +83,6 @@ TEST (InfoOverlay, TheManualIsTheInstalledPdfOrElseTheOverviewPage)
         EXPECT_EQ (bench.launcher.urls, installed ? juce::StringArray() : juce::StringArray ("https://quillfen.example/products/brevalon"));
         EXPECT_TRUE (bench.recorder.messages.isEmpty()) << "the overlay stays open";
     }
-    folder.deleteRecursively();
 }
 
 TEST (InfoOverlay, TheWebsiteAndForumButtonsOpenTheirPages)

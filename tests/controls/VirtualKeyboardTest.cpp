@@ -1,8 +1,7 @@
-#include "ComponentDriver.h"
-#include "Screenshot.h"
-
 #include "controls/BetterTextEditor.h"
 #include "controls/VirtualKeyboard.h"
+#include "tests/gui/ComponentDriver.h"
+#include "tests/gui/Screenshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "Screenshot.h"
 #include "lookandfeel/LfTextEditor.h"
 #include "lookandfeel/LookAndFeelContextMenu.h"
 #include "lookandfeel/LookAndFeelCustom.h"
@@ -7,6 +6,7 @@
 #include "lookandfeel/LookAndFeelOverlay.h"
 #include "lookandfeel/LookAndFeelOverlayButton.h"
 #include "lookandfeel/LookAndFeelToolbar.h"
+#include "tests/gui/Screenshot.h"
 
 #include <gtest/gtest.h>
 

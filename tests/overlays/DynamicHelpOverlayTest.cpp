@@ -1,8 +1,7 @@
-#include "ComponentDriver.h"
-#include "OverlayTestBench.h"
-#include "Screenshot.h"
-
 #include "overlays/DynamicHelpOverlay.h"
+#include "tests/gui/ComponentDriver.h"
+#include "tests/gui/OverlayTestBench.h"
+#include "tests/gui/Screenshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "controls/SharedTypefaces.h"
 #include "processor/QuillfenTemplateAudioProcessor.h"
+#include "resources/SharedTypefaces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
-#include "ComponentDriver.h"
-#include "EditorBench.h"
-#include "Screenshot.h"
-
 #include "controls/MagnitudeDisplay.h"
 #include "controls/ResponseCurve.h"
 #include "processor/QuillfenTemplateAudioProcessor.h"
+#include "tests/gui/ComponentDriver.h"
+#include "tests/gui/EditorBench.h"
+#include "tests/gui/Screenshot.h"
 
 #include <gtest/gtest.h>
 
