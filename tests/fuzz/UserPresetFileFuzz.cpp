@@ -11,7 +11,7 @@ using namespace brevalon;
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static const SharedFolder folder (fuzz::scratchFolder().getChildFile ("Quillfen"));
-    static const UserPresetStore store (folder, "Brevalon.conf");
+    static UserPresetStore store (folder, "Brevalon.conf");
     folder.createIfMissing();
     store.getFile().replaceWithData (data, size);
 
