@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     fuzz::require (free == -1 || model->programs.isUserSlot (free), "a free slot outside the user slots");
 
     const int slot = firstUser + (size > 0 ? data[0] % userSlots : 0);
-    store.write (*model, slot);
+    store.write (*model, slot, model->programs[slot]);
     store.holdsPreset (*model, slot);
     store.markDeleted (*model, slot);
     store.reload (*model, slot);
