@@ -173,6 +173,16 @@ RunResult runRendererOnTerminal (const juce::StringArray& arguments)
     return result;
 }
 
+bool writeRiffWave (const juce::File& file, const juce::MemoryOutputStream& chunks)
+{
+    juce::MemoryOutputStream wav;
+    wav.write ("RIFF", 4);
+    wav.writeInt (static_cast<int> (4 + chunks.getDataSize()));
+    wav.write ("WAVE", 4);
+    wav.write (chunks.getData(), chunks.getDataSize());
+    return file.replaceWithData (wav.getData(), wav.getDataSize());
+}
+
 void writeWavHeader (const juce::File& file, int sampleRate, int numChannels, juce::int64 claimedFrames)
 {
     const int bytesPerFrame = numChannels * 2;

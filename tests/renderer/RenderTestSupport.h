@@ -53,4 +53,8 @@ RunResult runRendererOnTerminal (const juce::StringArray& arguments);
 // `claimedFrames`; the caller adds as much of the data as a case needs.
 void writeWavHeader (const juce::File& file, int sampleRate, int numChannels, juce::int64 claimedFrames);
 
+// Replaces `file` with a RIFF/WAVE file around `chunks` (the chunks after "WAVE", as written);
+// false when the file could not be written.
+bool writeRiffWave (const juce::File& file, const juce::MemoryOutputStream& chunks);
+
 } // namespace brevalon::test

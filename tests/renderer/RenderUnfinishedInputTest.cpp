@@ -241,12 +241,7 @@ TEST (RenderUnfinishedInput, EmptyDataChunkOfAFinishedFileIsNoAudio)
     chunks.writeInt (64);
     chunks.writeRepeatedByte ('x', 64);
 
-    juce::MemoryOutputStream wav;
-    wav.write ("RIFF", 4);
-    wav.writeInt (static_cast<int> (4 + chunks.getDataSize()));
-    wav.write ("WAVE", 4);
-    wav << chunks.getMemoryBlock();
-    ASSERT_TRUE (file.replaceWithData (wav.getData(), wav.getDataSize()));
+    ASSERT_TRUE (writeRiffWave (file, chunks));
 
     const auto run = runRenderer ({ file.getFullPathName(), folder.file ("out.wav").getFullPathName() });
     EXPECT_EQ (run.exitCode, 1) << run.output;

@@ -126,12 +126,7 @@ void writeWavByHand (const juce::File& file, int formatTag, int numChannels, int
     chunks.writeInt (static_cast<int> (samples.getSize()));
     chunks << samples;
 
-    juce::MemoryOutputStream wav;
-    wav.write ("RIFF", 4);
-    wav.writeInt (static_cast<int> (4 + chunks.getDataSize()));
-    wav.write ("WAVE", 4);
-    wav << chunks.getMemoryBlock();
-    ASSERT_TRUE (file.replaceWithData (wav.getData(), wav.getDataSize()));
+    ASSERT_TRUE (writeRiffWave (file, chunks));
 }
 
 juce::MemoryBlock randomBytes (size_t size, unsigned seed)
